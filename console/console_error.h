@@ -1,0 +1,35 @@
+// Numbered console errors and the end of a program, both as exceptions that unwind
+// to the program's handler or to main.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace console {
+
+namespace error {
+inline constexpr int argument_out_of_range = 5;
+inline constexpr int overflow = 6;
+inline constexpr int division_by_zero = 11;
+inline constexpr int file_not_found = 53;
+inline constexpr int input_past_end = 62;
+inline constexpr int bad_file_name = 64;
+inline constexpr int path_not_found = 76;
+}  // namespace error
+
+class ConsoleError : public std::runtime_error {
+ public:
+  explicit ConsoleError(int number) : std::runtime_error("Error " + std::to_string(number)), number_(number) {}
+  int number() const { return number_; }
+
+ private:
+  int number_;
+};
+
+// Thrown by end_program and by a break (Ctrl-C, Ctrl-Break); caught only by main.
+struct ProgramEnd {
+  enum class Reason { Ended, Break };
+  Reason reason = Reason::Ended;
+};
+
+}  // namespace console

@@ -1,0 +1,83 @@
+// The emulated PC: screen memory, keyboard buffer, tick clock with its time of day,
+// and the I/O bus with its devices (timer, speaker gate, game port). It owns every
+// device; a test builds a fresh Pc on the stack over a host.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "pc/host.h"
+#include "pc/key_stroke.h"
+#include "pc/screen.h"
+
+namespace pc {
+
+struct PcConfig {
+  // The emulated disk: the current directory of the programs.
+  std::filesystem::path current_directory = ".";
+  // Time of day at power-on, in seconds since midnight.
+  double start_seconds_since_midnight = 12 * 3600.0;
+  // Bytes free reported for the disk; 0 asks the host file system.
+  std::uint64_t bytes_free = 0;
+};
+
+class Pc {
+ public:
+  Pc(Host& host, PcConfig config);
+  ~Pc();
+  Pc(const Pc&) = delete;
+  Pc& operator=(const Pc&) = delete;
+
+  Host& host() { return host_; }
+  const PcConfig& config() const { return config_; }
+
+  // I/O bus. A port no device claims reads 0xFF. Each access costs one PortAccess.
+  std::uint8_t port_in(std::uint16_t port);
+  void port_out(std::uint16_t port, std::uint8_t value);
+
+  // Machine time: charges the operation, then brings the tick counter up to the host's
+  // time, running the timer-tick handler once for every tick that passed.
+  void charge(Operation operation);
+  std::uint64_t now_ns() const;
+
+  // BIOS tick counter since midnight (0 .. ticks_per_day - 1); ticks at
+  // pit_input_hz / (channel 0 divisor).
+  std::uint32_t tick_count();
+  void set_tick_count(std::uint32_t ticks);
+
+  // The user's hook on the timer interrupt (INT 1Ch): called at every tick, at that
+  // tick's machine time, never re-entered. An empty function removes it.
+  void set_timer_tick_handler(std::function<void()> handler);
+
+  // Keyboard buffer, filled by the host.
+  void push_key(KeyStroke key);
+  std::optional<KeyStroke> pop_key();  // charges one KeyPoll and polls the host first
+  void clear_keys();
+
+  // Ctrl-C, Ctrl-Break, the window closed or the script ended: the console ends the
+  // program at its next call.
+  void request_break();
+  bool break_requested() const { return break_requested_; }
+
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+  void present();
+
+  // The speaker as timer channel 2 and port 0x61 now drive it.
+  SpeakerState speaker() const;
+
+ private:
+  struct Devices;
+  Host& host_;
+  PcConfig config_;
+  Screen screen_;
+  std::deque<KeyStroke> keys_;
+  bool break_requested_ = false;
+  std::unique_ptr<Devices> devices_;
+};
+
+}  // namespace pc

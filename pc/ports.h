@@ -1,0 +1,28 @@
+// I/O port numbers and register bits of the emulated PC.
+#pragma once
+
+#include <cstdint>
+
+namespace pc {
+
+// Input clock of the programmable interval timer.
+inline constexpr std::uint32_t pit_input_hz = 1193180;
+// The BIOS tick counter returns to 0 after this many ticks (24 h at divisor 65536).
+inline constexpr std::uint32_t ticks_per_day = 1573040;
+
+namespace port {
+inline constexpr std::uint16_t pit_channel_0 = 0x40;
+inline constexpr std::uint16_t pit_channel_2 = 0x42;
+inline constexpr std::uint16_t pit_mode = 0x43;
+inline constexpr std::uint16_t speaker_gate = 0x61;
+inline constexpr std::uint16_t game_port = 0x201;
+}  // namespace port
+
+// Port 0x61: bit 0 gates timer channel 2, bit 1 connects its output to the speaker.
+inline constexpr std::uint8_t speaker_gate_timer_2 = 0x01;
+inline constexpr std::uint8_t speaker_gate_data = 0x02;
+
+// Port 0x201: bit 4 is button 1 of joystick A; it reads 0 while the button (the hand key) is closed.
+inline constexpr std::uint8_t game_port_button_1 = 0x10;
+
+}  // namespace pc

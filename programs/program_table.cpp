@@ -1,0 +1,28 @@
+#include "programs/program_table.h"
+
+#include <array>
+
+namespace programs {
+namespace {
+
+constexpr std::array<ProgramEntry, 6> table{{
+    {"keldrin", "Keldrin", nullptr},
+    {"varnost", "Varnost", nullptr},
+    {"ostbrook", "Ostbrook", nullptr},
+    {"quenlow", "Quenlow", nullptr},
+    {"tillamar", "Tillamar", nullptr},
+    {"marrowby", "Marrowby", nullptr},
+}};
+
+}  // namespace
+
+std::span<const ProgramEntry> all_programs() { return table; }
+
+const ProgramEntry* find_program(std::string_view name) {
+  for (const ProgramEntry& entry : table) {
+    if (entry.name == name) return &entry;
+  }
+  return nullptr;
+}
+
+}  // namespace programs
