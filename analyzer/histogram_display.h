@@ -1,0 +1,93 @@
+// The analyzers' histogram display: mark and space durations on a common axis in
+// element widths, every class in its colour, boundary lines and nominal markers,
+// and for a single word its on/off trace and text.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+
+namespace analyzer {
+
+enum class CodeForm { American, International };
+
+enum class HistogramMode { Overall, PerWord };
+
+// How the display was left.
+enum class DisplayExit { Continue, FileMenu };
+
+// The members of one class: positions first..last of its sorted list, counted from 1
+// (empty when last < first), and the count the statistics gave it.
+struct ClassMembers {
+  int first = 1;
+  int last = 0;
+  int count = 0;
+};
+
+// Boundary multipliers in elements, as the last pass left them.
+struct HistogramBoundaries {
+  float dotDash = 0;
+  float dashLongDash = 0;         // American only
+  float longDashLongestDash = 0;  // American only
+  float elementLongSpace = 0;     // element space to element long space, American only
+  float farnsworthLetterSpace = 0;
+  float farnsworthWordSpace = 0;
+};
+
+// Nominal widths of the classes in elements, from the settings file.
+struct HistogramWidths {
+  float dot = 0;
+  float dash = 0;
+  float longDash = 0;          // American only
+  float longestDash = 0;       // American only
+  float elementSpace = 0;
+  float elementLongSpace = 0;  // American only
+  float letterSpace = 0;
+  float wordSpace = 0;
+};
+
+struct HistogramInput {
+  CodeForm codeForm = CodeForm::International;
+  HistogramMode mode = HistogramMode::Overall;
+
+  // Durations in positive milliseconds, sorted ascending; index 0 is position 1.
+  std::vector<int> marks;
+  std::vector<int> spaces;
+
+  // Classes in the order of the code form.
+  // Marks: dot, dash, long dash, longest dash (International: dot, dash).
+  // Spaces: element space, element long space, letter space, word space
+  // (International: element space, letter space, word space).
+  std::array<ClassMembers, 4> markClasses{};
+  std::array<ClassMembers, 4> spaceClasses{};
+
+  float unitMs = 0;      // the unit estimate W of the analysed range
+  float farnsworth = 1;  // F
+  HistogramBoundaries boundaries;
+  HistogramWidths widths;
+
+  // Per-word mode only: the word's signed durations from its first to its last
+  // position in the recording (the closing space included), and the word text.
+  std::vector<int> wordElements;
+  std::string title;
+};
+
+// The two display parameters, set on every entry and changed by the scale dialogue.
+struct DisplayScale {
+  float maxRatio = 0;    // R: the ratio at the right edge of both histograms
+  float maxPercent = 0;  // V: the share of a class that a full-height bar stands for
+};
+
+// R = 1.35 x F x 8 and the automatic V from the largest peak share of any class.
+DisplayScale defaultScale(const HistogramInput& input);
+
+// Draws the whole display and closes it: overall mode waits for Enter and returns
+// Continue; per-word mode runs the scale dialogue and the file-menu question.
+DisplayExit showHistograms(console::Console& console, const HistogramInput& input);
+
+// Clears the screen and draws both panels (and the word panel) with the given scale.
+void redrawHistograms(console::Console& console, const HistogramInput& input, const DisplayScale& scale);
+
+}  // namespace analyzer
