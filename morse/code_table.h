@@ -1,0 +1,27 @@
+// The built-in code tables: element patterns to characters. A pattern has one
+// symbol per element: "." dot, "-" dash, "_" long dash, "__" longest dash, " "
+// element long space; the ordinary element space has no symbol.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "morse/code_form.h"
+
+namespace morse {
+
+struct CodeEntry {
+  std::string_view pattern;
+  std::string_view character;  // one code page 437 byte, or "CH"
+};
+
+using CodeTable = std::span<const CodeEntry>;
+
+// The American table has 52 entries, the International table 66, in a fixed order.
+CodeTable codeTable(CodeForm form);
+
+// The character of the first entry whose pattern equals `pattern` exactly, or "\"
+// when none does.
+std::string_view lookupCharacter(CodeTable table, std::string_view pattern);
+
+}  // namespace morse

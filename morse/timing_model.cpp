@@ -1,0 +1,138 @@
+#include "morse/timing_model.h"
+
+#include <cmath>
+
+#include "console/console.h"
+#include "console/console_error.h"
+#include "console/integer_math.h"
+#include "console/number_format.h"
+
+namespace morse {
+
+StandardWordUnits standardWordUnits(const UnitWidths& w, CodeForm form) {
+  StandardWordUnits units;
+  if (form == CodeForm::American) {
+    // "MORSE": 9 dots, 2 dashes, 4 element spaces, 2 element long spaces, 4 letter spaces.
+    units.characterUnits = 9 * w.dot + 2 * w.dash + 4 * w.elementSpace + 2 * w.elementLongSpace;
+  } else {
+    // "PARIS": 10 dots, 4 dashes, 9 element spaces, 4 letter spaces.
+    units.characterUnits = 10 * w.dot + 4 * w.dash + 9 * w.elementSpace;
+  }
+  units.wordUnits = units.characterUnits + 4 * w.letterSpace + w.wordSpace;
+  if (units.wordUnits > 0) units.msPerUnitAt1Wpm = 1000.0 * (60.0 / units.wordUnits);
+  return units;
+}
+
+float boundaryBetween(float shorter, float longer) {
+  if (shorter <= 0 || longer <= 0) return 0;
+  return std::sqrt(longer / shorter) * shorter;
+}
+
+std::string boundaryText(float value) {
+  const auto hundredths = static_cast<float>(console::floor_of(100.0f * value + 0.5f));
+  return console::trim_left(console::number_text(hundredths / 100.0f));
+}
+
+namespace {
+
+Boundary derived(float shorter, float longer) {
+  Boundary boundary;
+  boundary.value = boundaryBetween(shorter, longer);
+  boundary.text = boundaryText(boundary.value);
+  return boundary;
+}
+
+float squareRoot(float x) {
+  if (x < 0) throw console::ConsoleError(console::error::argument_out_of_range);
+  return std::sqrt(x);
+}
+
+}  // namespace
+
+Boundaries deriveBoundaries(const UnitWidths& w, CodeForm form) {
+  Boundaries b;
+  b.dotDash = derived(w.dot, w.dash);
+  b.letterWordSpace = derived(w.letterSpace, w.wordSpace);
+  if (form == CodeForm::American) {
+    b.dashLongDash = derived(w.dash, w.longDash);
+    b.longDashLongestDash = derived(w.longDash, w.longestDash);
+    b.elementSpaceElementLongSpace = derived(w.elementSpace, w.elementLongSpace);
+    b.elementLongSpaceLetterSpace = derived(w.elementLongSpace, w.letterSpace);
+  } else {
+    b.elementSpaceLetterSpace = derived(w.elementSpace, w.letterSpace);
+  }
+  applyFarnsworth(b, form, 1);
+  return b;
+}
+
+Boundary& letterSpaceBoundary(Boundaries& b, CodeForm form) {
+  return form == CodeForm::American ? b.elementLongSpaceLetterSpace : b.elementSpaceLetterSpace;
+}
+
+const Boundary& letterSpaceBoundary(const Boundaries& b, CodeForm form) {
+  return form == CodeForm::American ? b.elementLongSpaceLetterSpace : b.elementSpaceLetterSpace;
+}
+
+void applyFarnsworthLetterSpace(Boundaries& b, CodeForm form, float farnsworthRatio) {
+  const float stretch = squareRoot(farnsworthRatio);
+  const Boundary& below = letterSpaceBoundary(b, form);
+  b.farnsworthLetterSpace.value = stretch * below.value;
+  b.farnsworthLetterSpace.text = below.text + " x " + boundaryText(stretch);
+}
+
+void applyFarnsworthWordSpace(Boundaries& b, float farnsworthRatio) {
+  b.farnsworthWordSpace.value = farnsworthRatio * b.letterWordSpace.value;
+  b.farnsworthWordSpace.text = b.letterWordSpace.text + " x " + boundaryText(farnsworthRatio);
+}
+
+void applyFarnsworth(Boundaries& b, CodeForm form, float farnsworthRatio) {
+  applyFarnsworthLetterSpace(b, form, farnsworthRatio);
+  applyFarnsworthWordSpace(b, farnsworthRatio);
+}
+
+SpeedSettings deriveSpeedSettings(float characterWpm, float overallWpm, const StandardWordUnits& units) {
+  SpeedSettings s;
+  s.overallWpm = overallWpm;
+  s.characterWpm = overallWpm > characterWpm ? overallWpm : characterWpm;
+  if (s.characterWpm > s.overallWpm && s.overallWpm > 0 && units.wordUnits > 0) {
+    const float share = units.characterUnits / units.wordUnits;  // K
+    const float ratio = (s.characterWpm / s.overallWpm - share) / (1 - share);
+    if (share < 1 && std::isfinite(ratio)) s.farnsworthRatio = ratio;
+  }
+  s.elementMs = quotientOrZero(units.msPerUnitAt1Wpm, s.characterWpm);
+  return s;
+}
+
+bool inUpperClass(float durationMs, float boundary, float elementMs) {
+  return durationMs >= boundary * elementMs;
+}
+
+float quotientOrZero(double numerator, double denominator) {
+  if (!(denominator > 0)) return 0;
+  const auto quotient = static_cast<float>(numerator / denominator);
+  return std::isfinite(quotient) ? quotient : 0.0f;
+}
+
+float unitEstimate(float dotMs, float elementSpaceMs) { return (dotMs + elementSpaceMs) / 2; }
+
+float dotSpeed(float unitMs) { return quotientOrZero(1, (2 * unitMs) / 1000); }
+
+float characterSpeed(const ClassAverages& a, CodeForm form, double msPerUnitAt1Wpm) {
+  if (form == CodeForm::American) {
+    return quotientOrZero(msPerUnitAt1Wpm, (a.dash + 3 * a.dot + 3 * a.elementSpace) / 9);
+  }
+  return quotientOrZero(msPerUnitAt1Wpm, (2 * a.dot + 3 * a.elementSpace + 2 * a.dash) / 11);
+}
+
+float wordSpeed(const ClassAverages& a, CodeForm form) {
+  float wordMs = 0;
+  if (form == CodeForm::American) {
+    wordMs = 9 * a.dot + 2 * a.dash + 4 * a.elementSpace + 2 * a.elementLongSpace + 4 * a.letterSpace +
+             a.wordSpace;
+  } else {
+    wordMs = 10 * a.dot + 4 * a.dash + 9 * a.elementSpace + 4 * a.letterSpace + a.wordSpace;
+  }
+  return quotientOrZero(60000, wordMs);
+}
+
+}  // namespace morse

@@ -1,0 +1,110 @@
+// The timing model: element width, class boundaries, the Farnsworth ratio, and the
+// speeds measured back from class averages. Widths and boundaries are in elements;
+// times in milliseconds; speeds in words per minute of the standard word.
+//
+// No result is ever infinite or NaN: a boundary between widths of which one is 0
+// or less is 0, and a speed or width that would divide by 0 or by a negative
+// quantity is 0 (a Farnsworth ratio 1).
+#pragma once
+
+#include <string>
+
+#include "morse/code_form.h"
+#include "morse/unit_widths.h"
+
+namespace morse {
+
+// Units of the standard word ("MORSE" or "PARIS") and the element at 1 WPM.
+struct StandardWordUnits {
+  float wordUnits = 0;            // U: every element class of the word
+  float characterUnits = 0;       // Uc: without the letter and word spaces
+  double msPerUnitAt1Wpm = 0;     // M1 = 1000 * (60 / U); 0 when U <= 0
+};
+
+StandardWordUnits standardWordUnits(const UnitWidths& widths, CodeForm form);
+
+struct Boundary {
+  float value = 0;   // in elements; editable
+  std::string text;  // two-decimal text, fixed when derived ("1.73", "2", ".5")
+};
+
+// Boundaries between neighbouring classes. American uses every one except
+// elementSpaceLetterSpace; International uses dotDash, elementSpaceLetterSpace,
+// letterWordSpace and the two Farnsworth boundaries.
+struct Boundaries {
+  Boundary dotDash;
+  Boundary dashLongDash;
+  Boundary longDashLongestDash;
+  Boundary elementSpaceElementLongSpace;
+  Boundary elementLongSpaceLetterSpace;
+  Boundary elementSpaceLetterSpace;
+  Boundary letterWordSpace;
+  Boundary farnsworthLetterSpace;  // text: "<below-letter text> x <sqrt F text>"
+  Boundary farnsworthWordSpace;    // text: "<letter-word text> x <F text>"
+};
+
+// Geometric mean of a shorter and a longer width, sqrt(longer / shorter) * shorter;
+// 0 when either is 0 or less.
+float boundaryBetween(float shorter, float longer);
+
+// The value rounded to two decimals in free format, without blanks around it.
+std::string boundaryText(float value);
+
+// Every boundary of the code form with its text; the Farnsworth ones for F = 1.
+Boundaries deriveBoundaries(const UnitWidths& widths, CodeForm form);
+
+// The boundary just below the letter space: element long space to letter space
+// (American) or element space to letter space (International).
+Boundary& letterSpaceBoundary(Boundaries& boundaries, CodeForm form);
+const Boundary& letterSpaceBoundary(const Boundaries& boundaries, CodeForm form);
+
+// Farnsworth letter space = sqrt(F) x the current boundary below the letter space;
+// its text joins that boundary's derived text and sqrt(F). A negative F raises
+// console error 5, as any square root of a negative number does.
+void applyFarnsworthLetterSpace(Boundaries& boundaries, CodeForm form, float farnsworthRatio);
+// Farnsworth word space = F x the current letter to word space boundary.
+void applyFarnsworthWordSpace(Boundaries& boundaries, float farnsworthRatio);
+// Both of the above.
+void applyFarnsworth(Boundaries& boundaries, CodeForm form, float farnsworthRatio);
+
+struct SpeedSettings {
+  float characterWpm = 0;     // C
+  float overallWpm = 0;       // O, never above C once derived
+  float farnsworthRatio = 1;  // F
+  float elementMs = 0;        // W = M1 / C
+};
+
+// C raised to O when O > C; F = (C / O - K) / (1 - K) with K = Uc / U, or 1 when
+// C = O; W = M1 / C. A speed of 0 or less means "not known": W is then 0 (for
+// C <= 0) and F is 1 (for C <= 0 or O <= 0).
+SpeedSettings deriveSpeedSettings(float characterWpm, float overallWpm, const StandardWordUnits& units);
+
+// A duration belongs to the upper class of a boundary when it is at least
+// boundary * element width.
+bool inUpperClass(float durationMs, float boundary, float elementMs);
+
+// Class averages in milliseconds; the American-only classes stay 0 for International.
+struct ClassAverages {
+  float dot = 0;
+  float dash = 0;
+  float elementSpace = 0;
+  float elementLongSpace = 0;
+  float letterSpace = 0;
+  float wordSpace = 0;
+};
+
+// numerator / denominator, or 0 when the denominator is 0 or less or the quotient
+// is too large for single precision.
+float quotientOrZero(double numerator, double denominator);
+
+// u = (dot + element space) / 2.
+float unitEstimate(float dotMs, float elementSpaceMs);
+// Dots per second, a dot and the element space after it: 1 / ((2 u) / 1000).
+float dotSpeed(float unitMs);
+// M1 / ((dash + 3 dot + 3 element space) / 9) (American) or
+// M1 / ((2 dot + 3 element space + 2 dash) / 11) (International).
+float characterSpeed(const ClassAverages& averages, CodeForm form, double msPerUnitAt1Wpm);
+// 60000 / T, T the standard word built from the averages.
+float wordSpeed(const ClassAverages& averages, CodeForm form);
+
+}  // namespace morse
