@@ -88,33 +88,33 @@ float peakShare(std::span<const int> durations, const ClassMembers& cls) {
 }
 
 Panel markPanel(const HistogramInput& input) {
-  const HistogramBoundaries& b = input.boundaries;
-  const HistogramWidths& w = input.widths;
+  const morse::Boundaries& b = input.boundaries;
+  const morse::UnitWidths& w = input.widths;
   Panel panel{110, 1, 4, 9, 10, "MARK RATIO", input.marks, markClasses(input), {}, {}, {}};
   if (input.codeForm == CodeForm::American) {
     panel.colours = {1, 2, 3, 4};
-    panel.boundaries = {b.dotDash, b.dashLongDash, b.longDashLongestDash};
+    panel.boundaries = {b.dotDash.value, b.dashLongDash.value, b.longDashLongestDash.value};
     panel.nominals = {w.dot, w.dash, w.longDash, w.longestDash};
   } else {
     panel.colours = {1, 2};
-    panel.boundaries = {b.dotDash};
+    panel.boundaries = {b.dotDash.value};
     panel.nominals = {w.dot, w.dash};
   }
   return panel;
 }
 
 Panel spacePanel(const HistogramInput& input) {
-  const HistogramBoundaries& b = input.boundaries;
-  const HistogramWidths& w = input.widths;
+  const morse::Boundaries& b = input.boundaries;
+  const morse::UnitWidths& w = input.widths;
   const float f = input.farnsworth;
   Panel panel{270, 11, 14, 19, 20, "SPACE RATIO", input.spaces, spaceClasses(input), {}, {}, {}};
   if (input.codeForm == CodeForm::American) {
     panel.colours = {1, 2, 3, 4};
-    panel.boundaries = {b.elementLongSpace, b.farnsworthLetterSpace, b.farnsworthWordSpace};
+    panel.boundaries = {b.elementSpaceElementLongSpace.value, b.farnsworthLetterSpace.value, b.farnsworthWordSpace.value};
     panel.nominals = {w.elementSpace, w.elementLongSpace, f * w.letterSpace, f * w.wordSpace};
   } else {
     panel.colours = {1, 2, 4};
-    panel.boundaries = {b.farnsworthLetterSpace, b.farnsworthWordSpace};
+    panel.boundaries = {b.farnsworthLetterSpace.value, b.farnsworthWordSpace.value};
     panel.nominals = {w.elementSpace, f * w.letterSpace, f * w.wordSpace};
   }
   return panel;

@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "console/console.h"
+#include "morse/code_form.h"
+#include "morse/timing_model.h"
+#include "morse/unit_widths.h"
 
 namespace analyzer {
 
-enum class CodeForm { American, International };
+using morse::CodeForm;
 
 enum class HistogramMode { Overall, PerWord };
 
@@ -24,28 +27,6 @@ struct ClassMembers {
   int first = 1;
   int last = 0;
   int count = 0;
-};
-
-// Boundary multipliers in elements, as the last pass left them.
-struct HistogramBoundaries {
-  float dotDash = 0;
-  float dashLongDash = 0;         // American only
-  float longDashLongestDash = 0;  // American only
-  float elementLongSpace = 0;     // element space to element long space, American only
-  float farnsworthLetterSpace = 0;
-  float farnsworthWordSpace = 0;
-};
-
-// Nominal widths of the classes in elements, from the settings file.
-struct HistogramWidths {
-  float dot = 0;
-  float dash = 0;
-  float longDash = 0;          // American only
-  float longestDash = 0;       // American only
-  float elementSpace = 0;
-  float elementLongSpace = 0;  // American only
-  float letterSpace = 0;
-  float wordSpace = 0;
 };
 
 struct HistogramInput {
@@ -63,10 +44,10 @@ struct HistogramInput {
   std::array<ClassMembers, 4> markClasses{};
   std::array<ClassMembers, 4> spaceClasses{};
 
-  float unitMs = 0;      // the unit estimate W of the analysed range
-  float farnsworth = 1;  // F
-  HistogramBoundaries boundaries;
-  HistogramWidths widths;
+  float unitMs = 0;              // the unit estimate W of the analysed range
+  float farnsworth = 1;          // F
+  morse::Boundaries boundaries;  // as the last pass left them
+  morse::UnitWidths widths;      // nominal widths from the settings file
 
   // Per-word mode only: the word's signed durations from its first to its last
   // position in the recording (the closing space included), and the word text.
