@@ -42,15 +42,20 @@ class Pc {
   // Machine time: charges the operation, then brings the tick counter up to the host's
   // time, running the timer-tick handler once for every tick that passed.
   void charge(Operation operation);
+  // The machine time the devices see: the host's time, or while the timer-tick handler
+  // runs, the time of its tick.
   std::uint64_t now_ns() const;
 
   // BIOS tick counter since midnight (0 .. ticks_per_day - 1); ticks at
-  // pit_input_hz / (channel 0 divisor).
+  // pit_input_hz / (channel 0 divisor). Reading it costs one ClockRead.
   std::uint32_t tick_count();
+  // Sets the count (taken modulo ticks_per_day); the timer's phase runs on.
   void set_tick_count(std::uint32_t ticks);
 
   // The user's hook on the timer interrupt (INT 1Ch): called at every tick, at that
-  // tick's machine time, never re-entered. An empty function removes it.
+  // tick's machine time, never re-entered; machine operations inside it cost time but
+  // run no further ticks. A tick that comes while the previous call is still running
+  // is counted without a call. An empty function removes the hook.
   void set_timer_tick_handler(std::function<void()> handler);
 
   // Keyboard buffer, filled by the host.
@@ -72,6 +77,11 @@ class Pc {
 
  private:
   struct Devices;
+  void run_due_ticks();
+  void run_tick_handler(std::uint64_t tick_ns);
+  void timer_reloaded(int channel);
+  void speaker_may_have_changed();
+
   Host& host_;
   PcConfig config_;
   Screen screen_;

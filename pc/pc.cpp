@@ -1,0 +1,149 @@
+#include "pc/pc.h"
+
+#include <utility>
+
+#include "pc/game_port.h"
+#include "pc/interval_timer.h"
+#include "pc/io_bus.h"
+#include "pc/ports.h"
+#include "pc/speaker_gate.h"
+#include "pc/tick_clock.h"
+
+namespace pc {
+
+struct Pc::Devices {
+  explicit Devices(Pc& pc)
+      : timer([&pc] { return pc.now_ns(); }, [&pc](int channel) { pc.timer_reloaded(channel); }),
+        speaker_gate([&pc] { pc.speaker_may_have_changed(); }),
+        game_port([&pc] { return pc.host_.hand_key_down(pc.now_ns()); }),
+        tick_clock(ticks_for_seconds_since_midnight(pc.config_.start_seconds_since_midnight)) {
+    bus.claim(port::pit_channel_0, port::pit_mode, timer);
+    bus.claim(port::speaker_gate, port::speaker_gate, speaker_gate);
+    bus.claim(port::game_port, port::game_port, game_port);
+  }
+
+  IoBus bus;
+  IntervalTimer timer;
+  SpeakerGate speaker_gate;
+  GamePort game_port;
+  TickClock tick_clock;
+  SpeakerState reported_speaker;
+
+  std::function<void()> tick_handler;
+  std::function<void()> handler_set_while_running;
+  bool handler_replaced_while_running = false;
+  bool in_tick_handler = false;
+  std::uint64_t tick_time_ns = 0;
+  // A tick whose handler would start before the previous one has finished is counted
+  // but its handler is skipped, as the interrupt controller would drop it.
+  std::uint64_t handler_busy_until_ns = 0;
+};
+
+Pc::Pc(Host& host, PcConfig config)
+    : host_(host), config_(std::move(config)), devices_(std::make_unique<Devices>(*this)) {
+  devices_->tick_clock.restart(host_.now_ns(), max_divisor);
+}
+
+Pc::~Pc() = default;
+
+std::uint8_t Pc::port_in(std::uint16_t port) {
+  charge(Operation::PortAccess);
+  return devices_->bus.read(port);
+}
+
+void Pc::port_out(std::uint16_t port, std::uint8_t value) {
+  charge(Operation::PortAccess);
+  devices_->bus.write(port, value);
+}
+
+void Pc::charge(Operation operation) {
+  host_.charge(operation);
+  run_due_ticks();
+}
+
+std::uint64_t Pc::now_ns() const { return devices_->in_tick_handler ? devices_->tick_time_ns : host_.now_ns(); }
+
+void Pc::run_due_ticks() {
+  Devices& d = *devices_;
+  if (d.in_tick_handler) return;
+  const std::uint64_t now = host_.now_ns();
+  while (d.tick_clock.next_tick_ns() <= now) {
+    const std::uint64_t tick_ns = d.tick_clock.advance();
+    if (!d.tick_handler || tick_ns < d.handler_busy_until_ns) continue;
+    run_tick_handler(tick_ns);
+  }
+}
+
+void Pc::run_tick_handler(std::uint64_t tick_ns) {
+  Devices& d = *devices_;
+  struct Running {
+    Devices& d;
+    std::uint64_t host_start_ns;
+    Host& host;
+    ~Running() {
+      d.in_tick_handler = false;
+      d.handler_busy_until_ns = d.tick_time_ns + (host.now_ns() - host_start_ns);
+      if (d.handler_replaced_while_running) {
+        d.handler_replaced_while_running = false;
+        d.tick_handler = std::move(d.handler_set_while_running);
+        d.handler_set_while_running = nullptr;
+      }
+    }
+  } running{d, host_.now_ns(), host_};
+  d.in_tick_handler = true;
+  d.tick_time_ns = tick_ns;
+  d.tick_handler();
+}
+
+std::uint32_t Pc::tick_count() {
+  charge(Operation::ClockRead);
+  return devices_->tick_clock.count();
+}
+
+void Pc::set_tick_count(std::uint32_t ticks) { devices_->tick_clock.set_count(ticks); }
+
+void Pc::set_timer_tick_handler(std::function<void()> handler) {
+  Devices& d = *devices_;
+  if (d.in_tick_handler) {
+    d.handler_set_while_running = std::move(handler);
+    d.handler_replaced_while_running = true;
+  } else {
+    d.tick_handler = std::move(handler);
+  }
+}
+
+void Pc::push_key(KeyStroke key) { keys_.push_back(key); }
+
+std::optional<KeyStroke> Pc::pop_key() {
+  charge(Operation::KeyPoll);
+  host_.poll_input(*this);
+  if (keys_.empty()) return std::nullopt;
+  const KeyStroke key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+void Pc::clear_keys() { keys_.clear(); }
+
+void Pc::request_break() { break_requested_ = true; }
+
+void Pc::present() { host_.present(screen_); }
+
+SpeakerState Pc::speaker() const {
+  return {devices_->speaker_gate.sounding(), devices_->timer.divisor(2)};
+}
+
+void Pc::timer_reloaded(int channel) {
+  if (channel == 0) devices_->tick_clock.restart(now_ns(), devices_->timer.divisor(0));
+  if (channel == 2) speaker_may_have_changed();
+}
+
+void Pc::speaker_may_have_changed() {
+  const SpeakerState state = speaker();
+  SpeakerState& reported = devices_->reported_speaker;
+  if (state.sounding == reported.sounding && state.divisor == reported.divisor) return;
+  reported = state;
+  host_.speaker_changed(now_ns(), state);
+}
+
+}  // namespace pc

@@ -1,0 +1,37 @@
+#include "pc/tick_clock.h"
+
+#include <cmath>
+
+#include "pc/pit_clock.h"
+#include "pc/ports.h"
+
+namespace pc {
+
+TickClock::TickClock(std::uint32_t ticks_since_midnight) { set_count(ticks_since_midnight); }
+
+void TickClock::restart(std::uint64_t at_ns, std::uint32_t divisor) {
+  origin_ns_ = at_ns;
+  cycles_since_origin_ = 0;
+  divisor_ = divisor;
+}
+
+std::uint64_t TickClock::next_tick_ns() const {
+  return origin_ns_ + pit_cycles_to_ns(cycles_since_origin_ + divisor_);
+}
+
+std::uint64_t TickClock::advance() {
+  const std::uint64_t at_ns = next_tick_ns();
+  cycles_since_origin_ += divisor_;
+  count_ = count_ + 1 >= ticks_per_day ? 0 : count_ + 1;
+  return at_ns;
+}
+
+void TickClock::set_count(std::uint32_t ticks_since_midnight) { count_ = ticks_since_midnight % ticks_per_day; }
+
+std::uint32_t ticks_for_seconds_since_midnight(double seconds) {
+  const double ticks = std::round(seconds * pit_input_hz / static_cast<double>(max_divisor));
+  if (!(ticks > 0)) return 0;
+  return static_cast<std::uint32_t>(std::fmod(ticks, ticks_per_day));
+}
+
+}  // namespace pc
