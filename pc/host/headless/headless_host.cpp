@@ -1,0 +1,92 @@
+#include "pc/host/headless/headless_host.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "pc/host/headless/png_writer.h"
+#include "pc/host/headless/screen_text.h"
+#include "pc/pc.h"
+
+namespace pc {
+namespace {
+
+constexpr std::uint64_t never = std::numeric_limits<std::uint64_t>::max();
+
+}  // namespace
+
+HeadlessHost::HeadlessHost(HeadlessScript script, OperationCosts costs)
+    : script_(std::move(script)), costs_(costs) {
+  limit_ns_ = script_.max_seconds > 0 ? static_cast<std::uint64_t>(std::llround(script_.max_seconds * 1e9)) : 0;
+  std::stable_sort(script_.events.begin(), script_.events.end(),
+                   [](const ScriptEvent& a, const ScriptEvent& b) { return a.at_ns < b.at_ns; });
+  for (const ScriptEvent& event : script_.events) {
+    if (event.kind == ScriptEvent::Kind::HandKeyDown) hand_key_changes_.emplace_back(event.at_ns, true);
+    if (event.kind == ScriptEvent::Kind::HandKeyUp) hand_key_changes_.emplace_back(event.at_ns, false);
+  }
+  update_next_due();
+}
+
+void HeadlessHost::charge(Operation operation) {
+  now_ns_ += costs_.of(operation);
+  if (now_ns_ >= next_due_ns_ && pc_ != nullptr) poll_input(*pc_);
+  if (stopped_at_ns_ && now_ns_ - *stopped_at_ns_ > halt_grace_ns) throw HeadlessHalt{};
+}
+
+void HeadlessHost::poll_input(Pc& pc) {
+  for (; next_event_ < script_.events.size() && script_.events[next_event_].at_ns <= now_ns_; ++next_event_) {
+    const ScriptEvent& event = script_.events[next_event_];
+    if (event.kind == ScriptEvent::Kind::Press) pc.push_key(event.key);
+    if (event.kind == ScriptEvent::Kind::Break) stop(pc, StopCause::BreakEvent);
+  }
+  if (now_ns_ >= limit_ns_) stop(pc, StopCause::TimeLimit);
+  update_next_due();
+}
+
+void HeadlessHost::update_next_due() {
+  next_due_ns_ = stop_cause_ == StopCause::None ? limit_ns_ : never;
+  if (next_event_ < script_.events.size()) next_due_ns_ = std::min(next_due_ns_, script_.events[next_event_].at_ns);
+}
+
+void HeadlessHost::stop(Pc& pc, StopCause cause) {
+  pc.request_break();
+  if (stop_cause_ != StopCause::None) return;
+  stop_cause_ = cause;
+  stopped_at_ns_ = now_ns_;
+}
+
+bool HeadlessHost::hand_key_down(std::uint64_t at_ns) {
+  const auto after = std::upper_bound(hand_key_changes_.begin(), hand_key_changes_.end(), at_ns,
+                                      [](std::uint64_t t, const std::pair<std::uint64_t, bool>& change) { return t < change.first; });
+  return after != hand_key_changes_.begin() && std::prev(after)->second;
+}
+
+void HeadlessHost::speaker_changed(std::uint64_t at_ns, SpeakerState state) { speaker_log_.push_back({at_ns, state}); }
+
+std::uint8_t HeadlessHost::microphone_sample(std::uint64_t at_ns) {
+  return microphone_sample_at(script_.microphone, at_ns, hand_key_down(at_ns));
+}
+
+bool HeadlessHost::has_sound_card() const { return script_.microphone.kind != MicrophoneSource::Kind::NoCard; }
+
+void HeadlessHost::reply_wanted(Pc& pc) {
+  if (script_.capture_screens) capture(pc.screen());
+  if (next_reply_ >= script_.replies.size()) {
+    stop(pc, StopCause::RepliesExhausted);
+    return;
+  }
+  for (char c : script_.replies[next_reply_]) pc.push_key(key_for_character(static_cast<std::uint8_t>(c)));
+  pc.push_key(key_enter);
+  ++next_reply_;
+}
+
+void HeadlessHost::text_output(std::string_view text) { transcript_ += text; }
+
+void HeadlessHost::present(const Screen&) {}
+
+void HeadlessHost::capture(const Screen& screen) {
+  captures_.push_back({encode_png(render_picture(screen)), screen_text(screen)});
+}
+
+}  // namespace pc

@@ -1,0 +1,96 @@
+// The deterministic host: virtual time that moves only by the fixed cost of each
+// machine operation, scripted replies and timed events, a scripted microphone, and
+// everything the program showed kept for inspection (transcript, screen captures,
+// speaker changes).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pc/host.h"
+#include "pc/host/headless/microphone_source.h"
+#include "pc/host/headless/operation_costs.h"
+#include "pc/host/headless/script_event.h"
+
+namespace pc {
+
+struct HeadlessScript {
+  std::vector<std::string> replies{};  // one per reply entry, typed without its Enter
+  std::vector<ScriptEvent> events{};   // in time order
+  MicrophoneSource microphone{};
+  // Virtual seconds after which the run ends as a Ctrl-Break would end it.
+  double max_seconds = 600;
+  bool capture_screens = false;
+};
+
+// A screen as the user saw it: the picture as PNG and the text grid.
+struct ScreenCapture {
+  std::vector<std::uint8_t> png;
+  std::string text;
+};
+
+struct SpeakerChange {
+  std::uint64_t at_ns = 0;
+  SpeakerState state;
+};
+
+// Why a run was stopped from outside the program.
+enum class StopCause { None, RepliesExhausted, TimeLimit, BreakEvent };
+
+// Thrown from charge() when a program keeps running long after it was asked to stop
+// (it makes no console call that would notice the break); the run has failed.
+struct HeadlessHalt {};
+
+class HeadlessHost : public Host {
+ public:
+  explicit HeadlessHost(HeadlessScript script, OperationCosts costs = {});
+
+  // The PC whose keyboard and break request the scripted events reach between the
+  // program's own key polls.
+  void attach(Pc& pc) { pc_ = &pc; }
+
+  std::uint64_t now_ns() override { return now_ns_; }
+  void charge(Operation operation) override;
+  void poll_input(Pc& pc) override;
+  bool hand_key_down(std::uint64_t at_ns) override;
+  void speaker_changed(std::uint64_t at_ns, SpeakerState state) override;
+  std::uint8_t microphone_sample(std::uint64_t at_ns) override;
+  bool has_sound_card() const override;
+  void reply_wanted(Pc& pc) override;
+  void text_output(std::string_view text) override;
+  void present(const Screen& screen) override;
+
+  void capture(const Screen& screen);
+
+  const std::string& transcript() const { return transcript_; }
+  const std::vector<ScreenCapture>& captures() const { return captures_; }
+  const std::vector<SpeakerChange>& speaker_log() const { return speaker_log_; }
+  StopCause stop_cause() const { return stop_cause_; }
+  std::size_t replies_used() const { return next_reply_; }
+
+  // How long a program may run on after the runner asked it to stop.
+  static constexpr std::uint64_t halt_grace_ns = 60'000'000'000;
+
+ private:
+  void stop(Pc& pc, StopCause cause);
+  void update_next_due();
+
+  HeadlessScript script_;
+  OperationCosts costs_;
+  Pc* pc_ = nullptr;
+  std::uint64_t now_ns_ = 0;
+  std::uint64_t limit_ns_ = 0;
+  std::uint64_t next_due_ns_ = 0;   // the next press event or the limit
+  std::size_t next_event_ = 0;      // first event not yet delivered
+  std::vector<std::pair<std::uint64_t, bool>> hand_key_changes_;
+  std::size_t next_reply_ = 0;
+  StopCause stop_cause_ = StopCause::None;
+  std::optional<std::uint64_t> stopped_at_ns_;
+  std::string transcript_;
+  std::vector<ScreenCapture> captures_;
+  std::vector<SpeakerChange> speaker_log_;
+};
+
+}  // namespace pc
