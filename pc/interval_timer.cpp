@@ -24,8 +24,12 @@ std::uint8_t IntervalTimer::read(std::uint16_t port) {
   const std::uint16_t count = channel.latched ? channel.latch : current_count(channel);
   std::uint8_t byte = 0;
   switch (channel.access) {
-    case Access::Low: byte = static_cast<std::uint8_t>(count & 0xFF); break;
-    case Access::High: byte = static_cast<std::uint8_t>(count >> 8); break;
+    case Access::Low:
+      byte = static_cast<std::uint8_t>(count & 0xFF);
+      break;
+    case Access::High:
+      byte = static_cast<std::uint8_t>(count >> 8);
+      break;
     case Access::Latch:
     case Access::LowHigh:
       byte = static_cast<std::uint8_t>(channel.read_high_next ? count >> 8 : count & 0xFF);
@@ -59,8 +63,12 @@ void IntervalTimer::write_mode(std::uint8_t value) {
 void IntervalTimer::write_count(int selected, std::uint8_t value) {
   Channel& channel = channels_[selected];
   switch (channel.access) {
-    case Access::Low: load(selected, value); break;
-    case Access::High: load(selected, static_cast<std::uint32_t>(value) << 8); break;
+    case Access::Low:
+      load(selected, value);
+      break;
+    case Access::High:
+      load(selected, static_cast<std::uint32_t>(value) << 8);
+      break;
     case Access::Latch:
     case Access::LowHigh:
       if (!channel.high_byte_next) {

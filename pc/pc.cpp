@@ -129,9 +129,7 @@ void Pc::request_break() { break_requested_ = true; }
 
 void Pc::present() { host_.present(screen_); }
 
-SpeakerState Pc::speaker() const {
-  return {devices_->speaker_gate.sounding(), devices_->timer.divisor(2)};
-}
+SpeakerState Pc::speaker() const { return {devices_->speaker_gate.sounding(), devices_->timer.divisor(2)}; }
 
 void Pc::timer_reloaded(int channel) {
   if (channel == 0) devices_->tick_clock.restart(now_ns(), devices_->timer.divisor(0));

@@ -15,9 +15,7 @@ void TickClock::restart(std::uint64_t at_ns, std::uint32_t divisor) {
   divisor_ = divisor;
 }
 
-std::uint64_t TickClock::next_tick_ns() const {
-  return origin_ns_ + pit_cycles_to_ns(cycles_since_origin_ + divisor_);
-}
+std::uint64_t TickClock::next_tick_ns() const { return origin_ns_ + pit_cycles_to_ns(cycles_since_origin_ + divisor_); }
 
 std::uint64_t TickClock::advance() {
   const std::uint64_t at_ns = next_tick_ns();

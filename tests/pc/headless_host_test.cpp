@@ -83,8 +83,13 @@ TEST(HeadlessHost, HandKeyFollowsTheTimelineAtTheAskedTime) {
     std::uint64_t at_ns;
     bool down;
   };
-  for (Case c : std::vector<Case>{{0, false}, {second - 1, false}, {second, true}, {2 * second - 1, true},
-                                  {2 * second, false}, {3 * second, true}, {100 * second, true}}) {
+  for (Case c : std::vector<Case>{{0, false},
+                                  {second - 1, false},
+                                  {second, true},
+                                  {2 * second - 1, true},
+                                  {2 * second, false},
+                                  {3 * second, true},
+                                  {100 * second, true}}) {
     EXPECT_EQ(host.hand_key_down(c.at_ns), c.down) << c.at_ns;
   }
 }
@@ -126,8 +131,7 @@ TEST(HeadlessHost, EventsAndTheTimeLimitReachABusyProgram) {
   EXPECT_EQ(key->character, 'x');
 
   // A program that ignores the break is halted a minute later.
-  EXPECT_THROW(
-      for (;;) pc.charge(Operation::DelayStep), HeadlessHalt);
+  EXPECT_THROW(for (;;) pc.charge(Operation::DelayStep), HeadlessHalt);
   EXPECT_EQ(host.now_ns(), 2 * second + HeadlessHost::halt_grace_ns + OperationCosts{}.delay_step_ns);
 }
 
@@ -241,7 +245,8 @@ std::vector<std::uint8_t> png_rows(const std::vector<std::uint8_t>& png) {
   for (std::size_t at = 8; at + 8 <= png.size();) {
     const std::uint32_t size = png[at] << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3];
     if (std::string_view(reinterpret_cast<const char*>(&png[at + 4]), 4) == "IDAT") {
-      idat.insert(idat.end(), png.begin() + static_cast<std::ptrdiff_t>(at + 8), png.begin() + static_cast<std::ptrdiff_t>(at + 8 + size));
+      idat.insert(idat.end(), png.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                  png.begin() + static_cast<std::ptrdiff_t>(at + 8 + size));
     }
     at += 12 + size;
   }
@@ -259,7 +264,8 @@ TEST(PngWriter, WritesThePaletteImageExactly) {
   const std::vector<std::uint8_t> png = encode_png(picture);
   EXPECT_EQ(png, encode_png(picture));
   ASSERT_GT(png.size(), 33u);
-  EXPECT_EQ(std::vector<std::uint8_t>(png.begin(), png.begin() + 8), (std::vector<std::uint8_t>{0x89, 'P', 'N', 'G', 13, 10, 26, 10}));
+  EXPECT_EQ(std::vector<std::uint8_t>(png.begin(), png.begin() + 8),
+            (std::vector<std::uint8_t>{0x89, 'P', 'N', 'G', 13, 10, 26, 10}));
   EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(&png[12]), 4), "IHDR");
   EXPECT_EQ(png[16 + 2] << 8 | png[16 + 3], 640);
   EXPECT_EQ(png[20 + 2] << 8 | png[20 + 3], 400);

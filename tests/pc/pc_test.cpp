@@ -32,7 +32,8 @@ void run_for(Pc& pc, FakeHost& host, std::uint64_t ns) {
 TEST(PcBus, UnclaimedPortsReadOpenBusAndDevicesAnswer) {
   FakeHost host;
   Pc pc(host, {});
-  for (std::uint16_t port : std::vector<std::uint16_t>{0x00, 0x60, 0x200, 0x220, 0x22E, 0x3F8, 0xFFFF}) EXPECT_EQ(pc.port_in(port), 0xFF) << port;
+  for (std::uint16_t port : std::vector<std::uint16_t>{0x00, 0x60, 0x200, 0x220, 0x22E, 0x3F8, 0xFFFF})
+    EXPECT_EQ(pc.port_in(port), 0xFF) << port;
   pc.port_out(0x220, 0x12);  // ignored
 
   // Port 0x61 reads back every bit as written.

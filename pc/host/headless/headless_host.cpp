@@ -16,8 +16,7 @@ constexpr std::uint64_t never = std::numeric_limits<std::uint64_t>::max();
 
 }  // namespace
 
-HeadlessHost::HeadlessHost(HeadlessScript script, OperationCosts costs)
-    : script_(std::move(script)), costs_(costs) {
+HeadlessHost::HeadlessHost(HeadlessScript script, OperationCosts costs) : script_(std::move(script)), costs_(costs) {
   limit_ns_ = script_.max_seconds > 0 ? static_cast<std::uint64_t>(std::llround(script_.max_seconds * 1e9)) : 0;
   std::stable_sort(script_.events.begin(), script_.events.end(),
                    [](const ScriptEvent& a, const ScriptEvent& b) { return a.at_ns < b.at_ns; });
@@ -57,8 +56,9 @@ void HeadlessHost::stop(Pc& pc, StopCause cause) {
 }
 
 bool HeadlessHost::hand_key_down(std::uint64_t at_ns) {
-  const auto after = std::upper_bound(hand_key_changes_.begin(), hand_key_changes_.end(), at_ns,
-                                      [](std::uint64_t t, const std::pair<std::uint64_t, bool>& change) { return t < change.first; });
+  const auto after =
+      std::upper_bound(hand_key_changes_.begin(), hand_key_changes_.end(), at_ns,
+                       [](std::uint64_t t, const std::pair<std::uint64_t, bool>& change) { return t < change.first; });
   return after != hand_key_changes_.begin() && std::prev(after)->second;
 }
 

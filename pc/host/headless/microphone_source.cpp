@@ -28,9 +28,11 @@ MicrophoneSource load_wav_microphone(const std::filesystem::path& file) {
   if (!in) throw HeadlessInputError(name + ": cannot open the WAV file");
   const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
   const auto tag_at = [&](std::size_t at, std::string_view tag) {
-    return at + 4 <= bytes.size() && std::equal(tag.begin(), tag.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+    return at + 4 <= bytes.size() &&
+           std::equal(tag.begin(), tag.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
   };
-  if (!tag_at(0, "RIFF") || !tag_at(8, "WAVE")) throw HeadlessInputError(name + ": not a WAV file (no RIFF/WAVE header)");
+  if (!tag_at(0, "RIFF") || !tag_at(8, "WAVE"))
+    throw HeadlessInputError(name + ": not a WAV file (no RIFF/WAVE header)");
 
   std::uint32_t channels = 0;
   std::uint32_t bits = 0;
@@ -53,9 +55,9 @@ MicrophoneSource load_wav_microphone(const std::filesystem::path& file) {
       have_format = true;
     } else if (tag_at(at, "data") && have_format) {
       if (format != wav_format_pcm || channels != 1 || (bits != 8 && bits != 16) || source.sample_rate_hz == 0) {
-        throw HeadlessInputError(name + ": only PCM mono WAV files of 8 or 16 bits are supported (this one has format " +
-                                 std::to_string(format) + ", " + std::to_string(channels) + " channels, " +
-                                 std::to_string(bits) + " bits)");
+        throw HeadlessInputError(
+            name + ": only PCM mono WAV files of 8 or 16 bits are supported (this one has format " +
+            std::to_string(format) + ", " + std::to_string(channels) + " channels, " + std::to_string(bits) + " bits)");
       }
       if (bits == 8) {
         source.samples.assign(bytes.begin() + static_cast<std::ptrdiff_t>(body),
@@ -86,10 +88,12 @@ std::uint8_t microphone_sample_at(const MicrophoneSource& source, std::uint64_t 
     case MicrophoneSource::Kind::KeyedTone: {
       if (!key_down) return 128;
       const double phase = std::fmod(static_cast<double>(at_ns) * 1e-9 * source.tone_hz, 1.0);
-      return static_cast<std::uint8_t>(128 + std::lround(keyed_tone_amplitude * std::sin(2 * std::numbers::pi * phase)));
+      return static_cast<std::uint8_t>(128 +
+                                       std::lround(keyed_tone_amplitude * std::sin(2 * std::numbers::pi * phase)));
     }
     case MicrophoneSource::Kind::NoCard:
-    case MicrophoneSource::Kind::Silence: break;
+    case MicrophoneSource::Kind::Silence:
+      break;
   }
   return 128;
 }

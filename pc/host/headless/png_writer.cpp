@@ -56,7 +56,8 @@ std::vector<std::uint8_t> encode_png(const Picture& picture) {
   }
   uLongf compressed_size = compressBound(static_cast<uLong>(rows.size()));
   std::vector<std::uint8_t> compressed(compressed_size);
-  if (compress2(compressed.data(), &compressed_size, rows.data(), static_cast<uLong>(rows.size()), compression_level) != Z_OK) {
+  if (compress2(compressed.data(), &compressed_size, rows.data(), static_cast<uLong>(rows.size()), compression_level) !=
+      Z_OK) {
     throw std::runtime_error("zlib could not compress a screen capture");
   }
   compressed.resize(compressed_size);

@@ -12,10 +12,10 @@ namespace pc {
 namespace {
 
 // Scan codes of the US keyboard rows, by unshifted character.
-constexpr std::string_view scan_row_1 = "1234567890-=";   // scan codes 2..13
-constexpr std::string_view scan_row_2 = "qwertyuiop[]";   // 16..27
-constexpr std::string_view scan_row_3 = "asdfghjkl;'`";   // 30..41
-constexpr std::string_view scan_row_4 = "\\zxcvbnm,./";   // 43..53
+constexpr std::string_view scan_row_1 = "1234567890-=";  // scan codes 2..13
+constexpr std::string_view scan_row_2 = "qwertyuiop[]";  // 16..27
+constexpr std::string_view scan_row_3 = "asdfghjkl;'`";  // 30..41
+constexpr std::string_view scan_row_4 = "\\zxcvbnm,./";  // 43..53
 constexpr std::string_view shifted_from = "!@#$%^&*()_+{}:\"~|<>?";
 constexpr std::string_view shifted_to = "1234567890-=[];'`\\,./";
 
@@ -24,9 +24,11 @@ constexpr double longest_script_seconds = 1e7;
 std::uint8_t scan_code_of(char c) {
   if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   if (const auto at = shifted_from.find(c); at != std::string_view::npos) c = shifted_to[at];
-  const std::array<std::pair<std::string_view, int>, 4> rows{{{scan_row_1, 2}, {scan_row_2, 16}, {scan_row_3, 30}, {scan_row_4, 43}}};
+  const std::array<std::pair<std::string_view, int>, 4> rows{
+      {{scan_row_1, 2}, {scan_row_2, 16}, {scan_row_3, 30}, {scan_row_4, 43}}};
   for (auto [row, first] : rows) {
-    if (const auto at = row.find(c); at != std::string_view::npos) return static_cast<std::uint8_t>(first + static_cast<int>(at));
+    if (const auto at = row.find(c); at != std::string_view::npos)
+      return static_cast<std::uint8_t>(first + static_cast<int>(at));
   }
   if (c == ' ') return 57;
   return 0;
@@ -52,8 +54,11 @@ std::optional<ScriptEvent> pressed(std::string_view name) {
     event.kind = ScriptEvent::Kind::Break;
     return event;
   }
-  const std::array<std::pair<std::string_view, KeyStroke>, 5> named{{
-      {"Esc", key_esc}, {"Enter", key_enter}, {"Backspace", key_backspace}, {"Left", key_left}, {"Space", key_for_character(' ')}}};
+  const std::array<std::pair<std::string_view, KeyStroke>, 5> named{{{"Esc", key_esc},
+                                                                     {"Enter", key_enter},
+                                                                     {"Backspace", key_backspace},
+                                                                     {"Left", key_left},
+                                                                     {"Space", key_for_character(' ')}}};
   for (auto [key_name, key] : named) {
     if (same_name(name, key_name)) {
       event.key = key;
@@ -107,11 +112,13 @@ ScriptEvent parse_line(std::string_view line, const std::string& where) {
     const std::string_view key_name = trimmed(rest);
     event = pressed(key_name);
     if (!event) {
-      throw HeadlessInputError(where + ": unknown key \"" + std::string(key_name) +
-                               "\" (Esc, Enter, Backspace, Left, Space, F1..F10, Ctrl-C, Ctrl-Break or one printable character)");
+      throw HeadlessInputError(
+          where + ": unknown key \"" + std::string(key_name) +
+          "\" (Esc, Enter, Backspace, Left, Space, F1..F10, Ctrl-C, Ctrl-Break or one printable character)");
     }
   } else {
-    throw HeadlessInputError(where + ": unknown event \"" + std::string(event_name) + "\" (key-down, key-up or press NAME)");
+    throw HeadlessInputError(where + ": unknown event \"" + std::string(event_name) +
+                             "\" (key-down, key-up or press NAME)");
   }
   event->at_ns = static_cast<std::uint64_t>(std::llround(seconds * 1e9));
   return *event;
@@ -121,10 +128,14 @@ ScriptEvent parse_line(std::string_view line, const std::string& where) {
 
 KeyStroke key_for_character(std::uint8_t character) {
   switch (character) {
-    case 13: return key_enter;
-    case 27: return key_esc;
-    case 8: return key_backspace;
-    default: return {character, character < 0x80 ? scan_code_of(static_cast<char>(character)) : std::uint8_t{0}};
+    case 13:
+      return key_enter;
+    case 27:
+      return key_esc;
+    case 8:
+      return key_backspace;
+    default:
+      return {character, character < 0x80 ? scan_code_of(static_cast<char>(character)) : std::uint8_t{0}};
   }
 }
 
@@ -140,7 +151,8 @@ std::vector<ScriptEvent> parse_event_script(std::string_view text, std::string_v
     if (content.empty() || content.front() == '#') continue;
     events.push_back(parse_line(content, std::string(source_name) + ":" + std::to_string(line_number)));
   }
-  std::stable_sort(events.begin(), events.end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.at_ns < b.at_ns; });
+  std::stable_sort(events.begin(), events.end(),
+                   [](const ScriptEvent& a, const ScriptEvent& b) { return a.at_ns < b.at_ns; });
   return events;
 }
 
