@@ -110,7 +110,8 @@ Panel spacePanel(const HistogramInput& input) {
   Panel panel{270, 11, 14, 19, 20, "SPACE RATIO", input.spaces, spaceClasses(input), {}, {}, {}};
   if (input.codeForm == CodeForm::American) {
     panel.colours = {1, 2, 3, 4};
-    panel.boundaries = {b.elementSpaceElementLongSpace.value, b.farnsworthLetterSpace.value, b.farnsworthWordSpace.value};
+    panel.boundaries = {b.elementSpaceElementLongSpace.value, b.farnsworthLetterSpace.value,
+                        b.farnsworthWordSpace.value};
     panel.nominals = {w.elementSpace, w.elementLongSpace, f * w.letterSpace, f * w.wordSpace};
   } else {
     panel.colours = {1, 2, 4};
