@@ -1,16 +1,24 @@
 // The DOS-like console the six programs are written against: text and graphics
 // output, keyboard, clock, ports, one text file at a time, event keys, program end.
 // It stands on the emulated PC and knows nothing of the host behind it.
+//
+// Every operation first looks for a break (Ctrl-C, Ctrl-Break, the window closed, the
+// script at its end) and ends the program with ProgramEnd{Break} when there is one.
+// Everything written to the screen also goes to the host's text output, in order:
+// "\n" where a new row starts (new_line, the fitting rule and every wrap), "\f" at
+// clear_screen, and during reply entry one "\b" for every typed character that
+// Backspace, Left or Esc takes back (Esc sends one per character of the line).
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
+#include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "console/text_file.h"
 #include "pc/pc.h"
 
 namespace console {
@@ -24,6 +32,7 @@ class Console {
   // Screen and text output.
   void set_graphics_mode();
   void clear_screen();
+  // Colours 0..15; anything else is error 5.
   void set_color(int foreground);
   void locate(int row, int column);
   int cursor_row() const;
@@ -32,10 +41,12 @@ class Console {
   void print_number(float x);
   void print_using(std::string_view pattern, float x);
   void new_line();
+  // A column below 1 counts as 1, above 80 as 80.
   void tab_to(int column);
 
   // Keyboard. poll_key never waits: "" for no key, one character for an ordinary
-  // key, NUL and the scan code for an extended key.
+  // key, NUL and the scan code for an extended key. An armed function key (see the
+  // event keys) is held for check_events and never returned here.
   std::string poll_key();
   std::string read_reply();
   void drain_keys();
@@ -43,26 +54,30 @@ class Console {
   // Clock and waiting.
   float seconds_since_midnight();
   std::string time_text();
+  // Sets the emulated PC's time of day only; the host's clock is never touched.
   void set_time_text(std::string_view s);
   void wait_seconds(float seconds);
   void beep();
   // An empty counting loop of the given number of steps.
   void busy_delay(long steps);
 
-  // Graphics, relative to the viewport; points outside it are not drawn.
+  // Graphics, relative to the viewport; points outside it are not drawn. Every one of
+  // them is error 5 in text mode. A negative border draws no outline.
   void set_viewport(float x1, float y1, float x2, float y2, int border);
   void plot(float x, float y);
   void plot(float x, float y, int colour);
   void draw_down(float n);
 
-  // Ports.
+  // Ports: 0..65535; the low byte of the value is written.
   int port_in(int port);
   void port_out(int port, int value);
   // The timer-tick hook (runs at every tick of the system timer); empty removes it.
   void on_timer_tick(std::function<void()> handler);
 
-  // Text files, file number 1 only. Names are resolved in the current directory of
-  // the PC, ignoring case as DOS does.
+  // Text files, file number 1 only; opening a file closes the one that was open.
+  // Names are resolved in the current directory of the PC, ignoring case as DOS
+  // does; "\" and "/" both separate folders, and a leading one starts at that
+  // directory, which ".." never leaves.
   void open_input(std::string_view name);
   void open_output(std::string_view name);
   float read_number();
@@ -86,14 +101,57 @@ class Console {
   // Closes all files, puts the screen back into its start-up mode, ends the program.
   [[noreturn]] void end_program();
   // What end_program and a break do to the machine, without the unwinding: main
-  // calls it once the program has unwound.
+  // calls it once the program has unwound. It also removes the timer-tick hook and
+  // the event keys, whose handlers belong to the program that has gone.
   void restore_screen();
+  // The line of an unhandled numbered error ("Error 53"), on a row of its own; it is
+  // printed after the program has gone, so a pending break does not stop it.
+  void show_error_line(int number);
 
  private:
+  // The clipping rectangle of the graphics, in screen pixels, both ends included.
+  struct Viewport {
+    int left = 0;
+    int top = 0;
+    int right = pc::graphics_width - 1;
+    int bottom = pc::graphics_height - 1;
+  };
+  struct FunctionKey {
+    std::function<void()> handler;
+    bool armed = false;
+  };
+
+  void check_break() const;
+  // Output without the break check: the error line after the program has unwound.
+  void write_item(std::string_view s);
+  void put_character(char c);
+  void start_new_row();
+  void scroll_up();
+  void draw_cell(int row, int column);
+  void blank_text_grid();
+  // Reply entry: takes the character before the cursor off the screen.
+  void erase_before_cursor();
+  // The next key of the buffer, an armed function key set aside for check_events.
+  std::optional<pc::KeyStroke> next_key();
+  void require_graphics() const;
+  void set_pixel(int x, int y, int colour);
+  void move_point_to_centre();
+  std::filesystem::path disk_root() const;
+
   pc::Pc& pc_;
+  pc::VideoMode start_mode_;
+  int colour_ = 7;
+  int line_colour_ = 15;
+  Viewport viewport_;
+  // The current graphics point, relative to the viewport origin.
+  int point_x_ = pc::graphics_width / 2;
+  int point_y_ = pc::graphics_height / 2;
+  TextFile file_;
+  std::array<FunctionKey, 10> function_keys_{};
+  std::deque<int> pending_function_keys_;
 };
 
-// Console text helpers.
+// Console text helpers. spaces and hex_text are error 5 for a negative argument.
 std::string spaces(int n);
 std::string trim_left(std::string_view s);
 std::string hex_text(long n);

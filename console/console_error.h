@@ -11,9 +11,13 @@ namespace error {
 inline constexpr int argument_out_of_range = 5;
 inline constexpr int overflow = 6;
 inline constexpr int division_by_zero = 11;
+inline constexpr int bad_file_number = 52;  // no file open for the operation
 inline constexpr int file_not_found = 53;
+inline constexpr int bad_file_mode = 54;  // reading a file open for output, or the reverse
+inline constexpr int disk_full = 61;  // a write that the disk did not take
 inline constexpr int input_past_end = 62;
 inline constexpr int bad_file_name = 64;
+inline constexpr int path_file_access = 75;  // a file that cannot be created, opened or replaced
 inline constexpr int path_not_found = 76;
 }  // namespace error
 

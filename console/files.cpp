@@ -1,0 +1,69 @@
+#include <system_error>
+
+#include "console/console.h"
+#include "console/console_error.h"
+#include "console/dos_name.h"
+#include "console/number_format.h"
+
+namespace console {
+
+std::filesystem::path Console::disk_root() const { return pc_.config().current_directory; }
+
+void Console::open_input(std::string_view name) {
+  check_break();
+  const std::filesystem::path path = resolve_dos_name(disk_root(), name);
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) throw ConsoleError(error::file_not_found);
+  file_.open_input(path);
+}
+
+void Console::open_output(std::string_view name) {
+  check_break();
+  file_.open_output(resolve_dos_name(disk_root(), name));
+}
+
+float Console::read_number() {
+  check_break();
+  return file_.read_number();
+}
+
+std::string Console::read_line() {
+  check_break();
+  return file_.read_line();
+}
+
+bool Console::at_end() {
+  check_break();
+  return file_.at_end();
+}
+
+void Console::write_text(std::string_view s) {
+  check_break();
+  file_.write(s);
+}
+
+void Console::write_number(float x) { write_text(free_format(x)); }
+
+void Console::write_using(std::string_view pattern, float x) { write_text(using_format(pattern, x)); }
+
+void Console::end_line() { write_text("\r\n"); }
+
+void Console::close_file() {
+  check_break();
+  file_.close();
+}
+
+void Console::close_all() { close_file(); }
+
+void Console::replace_file(std::string_view source, std::string_view target) {
+  check_break();
+  const std::filesystem::path from = resolve_dos_name(disk_root(), source);
+  const std::filesystem::path to = resolve_dos_name(disk_root(), target);
+  std::error_code ec;
+  if (!std::filesystem::exists(from, ec)) throw ConsoleError(error::file_not_found);
+  if (std::filesystem::is_directory(to, ec)) throw ConsoleError(error::path_file_access);
+  std::filesystem::rename(from, to, ec);
+  if (ec) throw ConsoleError(error::path_file_access);
+}
+
+}  // namespace console

@@ -1,0 +1,47 @@
+#include "console/prompt.h"
+
+#include <cmath>
+
+#include "console/integer_math.h"
+#include "console/single_from_text.h"
+
+namespace console {
+
+void prompt_number(Console& console, float& value) {
+  console.drain_keys();
+  console.print_text(" [");
+  console.print_number(value);
+  console.print_text("] ");
+  const std::string reply = console.read_reply();
+  if (!reply.empty()) value = single_from_text(reply);
+}
+
+void prompt_number_rounded(Console& console, float& value, int decimals) {
+  console.drain_keys();
+  const float scale = std::pow(10.0f, static_cast<float>(decimals));
+  value = static_cast<float>(floor_of(value * scale + 0.5f)) / scale;
+  console.print_text(" [");
+  console.print_number(value);
+  console.print_text("] ");
+  const std::string reply = console.read_reply();
+  if (!reply.empty()) value = single_from_text(reply);
+}
+
+void prompt_text(Console& console, std::string& text) {
+  console.drain_keys();
+  console.print_text(" [ ");
+  console.print_text(text);
+  console.print_text(" ] ");
+  const std::string reply = console.read_reply();
+  if (!reply.empty()) text = reply;
+}
+
+void wait_for_enter(Console& console) {
+  console.drain_keys();
+  console.new_line();
+  console.print_text("PRESS ENTER TO CONTINUE ");
+  console.read_reply();
+  console.new_line();
+}
+
+}  // namespace console
