@@ -52,13 +52,11 @@ class SpeakerGateGuard {
 
 float Console::seconds_since_midnight() {
   check_break();
-  pc_.charge(pc::Operation::ClockRead);
   return static_cast<float>(pc_.tick_count() * (static_cast<double>(divisor_per_tick) / pc::pit_input_hz));
 }
 
 std::string Console::time_text() {
   check_break();
-  pc_.charge(pc::Operation::ClockRead);
   const std::uint64_t seconds = (hundredths_at(pc_.tick_count()) + 50) / 100 % seconds_per_day;
   char text[9];
   std::snprintf(text, sizeof text, "%02u:%02u:%02u", static_cast<unsigned>(seconds / 3600),
@@ -102,11 +100,9 @@ void Console::beep() {
   const std::uint8_t gate = pc_.port_in(pc::port::speaker_gate);
   const SpeakerGateGuard put_back(pc_, gate);
   pc_.port_out(pc::port::speaker_gate, static_cast<std::uint8_t>(gate | pc::speaker_gate_timer_2 | pc::speaker_gate_data));
-  pc_.charge(pc::Operation::ClockRead);
   const std::uint32_t start = pc_.tick_count();
   for (;;) {
     check_break();
-    pc_.charge(pc::Operation::ClockRead);
     const std::uint32_t passed = (pc_.tick_count() + pc::ticks_per_day - start) % pc::ticks_per_day;
     if (passed >= beep_ticks) return;
   }

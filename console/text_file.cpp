@@ -53,6 +53,9 @@ float TextFile::read_number() {
   while (data_left() && text.size() < longest_number_text) {
     const char c = peek();
     if (c == ' ' || c == ',' || c == cr) break;
+    // A line feed after the first character ends the number as a CR would: lines
+    // ended by LF alone must not run their numbers together.
+    if (c == lf && !text.empty()) break;
     ++position_;
     if (c != tab && c != lf) text += c;
   }
