@@ -99,7 +99,8 @@ void Console::beep() {
   pc_.port_out(pc::port::pit_channel_2, static_cast<std::uint8_t>(beep_divisor >> 8));
   const std::uint8_t gate = pc_.port_in(pc::port::speaker_gate);
   const SpeakerGateGuard put_back(pc_, gate);
-  pc_.port_out(pc::port::speaker_gate, static_cast<std::uint8_t>(gate | pc::speaker_gate_timer_2 | pc::speaker_gate_data));
+  pc_.port_out(pc::port::speaker_gate,
+               static_cast<std::uint8_t>(gate | pc::speaker_gate_timer_2 | pc::speaker_gate_data));
   const std::uint32_t start = pc_.tick_count();
   for (;;) {
     check_break();

@@ -28,8 +28,11 @@ void Console::move_point_to_centre() {
 void Console::set_pixel(int x, int y, int colour) {
   const int screen_x = viewport_.left + x;
   const int screen_y = viewport_.top + y;
-  if (screen_x < viewport_.left || screen_x > viewport_.right || screen_y < viewport_.top || screen_y > viewport_.bottom) return;
-  pc_.screen().pixels[static_cast<std::size_t>(screen_y * pc::graphics_width + screen_x)] = static_cast<std::uint8_t>(colour);
+  if (screen_x < viewport_.left || screen_x > viewport_.right || screen_y < viewport_.top ||
+      screen_y > viewport_.bottom)
+    return;
+  pc_.screen().pixels[static_cast<std::size_t>(screen_y * pc::graphics_width + screen_x)] =
+      static_cast<std::uint8_t>(colour);
 }
 
 void Console::set_graphics_mode() {

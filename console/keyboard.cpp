@@ -61,7 +61,8 @@ std::string Console::read_reply() {
     check_break();
     const std::optional<pc::KeyStroke> key = next_key();
     if (!key) continue;
-    const bool takes_one_back = key->character == backspace || (key->character == 0 && key->scan_code == pc::scan::left);
+    const bool takes_one_back =
+        key->character == backspace || (key->character == 0 && key->scan_code == pc::scan::left);
     if (key->character == enter) break;
     if (takes_one_back) {
       if (!line.empty()) {

@@ -7,9 +7,7 @@
 
 namespace console {
 
-void Console::blank_text_grid() {
-  pc_.screen().cells.fill(pc::TextCell{});
-}
+void Console::blank_text_grid() { pc_.screen().cells.fill(pc::TextCell{}); }
 
 void Console::clear_screen() {
   check_break();
@@ -18,8 +16,8 @@ void Console::clear_screen() {
     blank_text_grid();
   } else {
     for (int y = viewport_.top; y <= viewport_.bottom; ++y) {
-      std::fill_n(screen.pixels.begin() + y * pc::graphics_width + viewport_.left,
-                  viewport_.right - viewport_.left + 1, std::uint8_t{0});
+      std::fill_n(screen.pixels.begin() + y * pc::graphics_width + viewport_.left, viewport_.right - viewport_.left + 1,
+                  std::uint8_t{0});
     }
     // The text cells that lay wholly inside the viewport are gone from the picture.
     for (int row = 1; row <= pc::graphics_text_rows; ++row) {
@@ -103,7 +101,8 @@ void Console::draw_cell(int row, int column) {
 void Console::put_character(char c) {
   pc::Screen& screen = pc_.screen();
   pc_.charge(pc::Operation::ScreenWrite);
-  screen.cell(screen.cursor_row, screen.cursor_column) = {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(colour_)};
+  screen.cell(screen.cursor_row, screen.cursor_column) = {static_cast<std::uint8_t>(c),
+                                                          static_cast<std::uint8_t>(colour_)};
   draw_cell(screen.cursor_row, screen.cursor_column);
   pc_.host().text_output(std::string_view(&c, 1));
   if (screen.cursor_column >= pc::text_columns) {

@@ -27,12 +27,11 @@ TEST(Clock, TimeTextRoundsToTheNearestSecond) {
     const char* text;
   };
   const Case cases[] = {
-      {0, "00:00:00"},
-      {9, "00:00:00"},         // 0.49 s
-      {10, "00:00:01"},        // 0.55 s
-      {65543, "01:00:00"},     // 3599.98 s
-      {1573039, "00:00:00"},   // the last tick before midnight, 23:59:59.99
-      {1573030, "23:59:59"},   // 23:59:59.44
+      {0, "00:00:00"},       {9, "00:00:00"},  // 0.49 s
+      {10, "00:00:01"},                        // 0.55 s
+      {65543, "01:00:00"},                     // 3599.98 s
+      {1573039, "00:00:00"},                   // the last tick before midnight, 23:59:59.99
+      {1573030, "23:59:59"},                   // 23:59:59.44
   };
   for (const Case& c : cases) {
     ConsoleRig rig;
@@ -47,10 +46,19 @@ TEST(Clock, SetTimeTextSetsTheMachineClock) {
     const char* shown;  // time_text afterwards; nullptr for error 5
   };
   const Case cases[] = {
-      {"00:00:01", "00:00:01"}, {"7", "07:00:00"},       {"7:5", "07:05:00"},   {"23:59:59", "23:59:59"},
-      {"1:2:3.45", "01:02:03"}, {"12:30:15 pm", "12:30:15"}, {"007:08:09", "07:08:09"},
-      {"24:00:00", nullptr},    {"12:60", nullptr},        {"12:00:60", nullptr}, {"", nullptr},
-      {"noon", nullptr},        {"99999999999999999999", nullptr},
+      {"00:00:01", "00:00:01"},
+      {"7", "07:00:00"},
+      {"7:5", "07:05:00"},
+      {"23:59:59", "23:59:59"},
+      {"1:2:3.45", "01:02:03"},
+      {"12:30:15 pm", "12:30:15"},
+      {"007:08:09", "07:08:09"},
+      {"24:00:00", nullptr},
+      {"12:60", nullptr},
+      {"12:00:60", nullptr},
+      {"", nullptr},
+      {"noon", nullptr},
+      {"99999999999999999999", nullptr},
   };
   for (const Case& c : cases) {
     ConsoleRig rig;

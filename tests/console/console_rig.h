@@ -29,7 +29,7 @@ inline std::vector<pc::KeyStroke> typed(std::string_view text) {
 class ScriptHost : public pc::Host {
  public:
   std::uint64_t time_ns = 0;
-  std::uint64_t cost_ns = 1000;  // every machine operation
+  std::uint64_t cost_ns = 1000;                    // every machine operation
   std::deque<std::vector<pc::KeyStroke>> replies;  // Enter is added to each
   std::vector<pc::KeyStroke> keys_to_deliver;      // delivered at the next poll
   std::vector<std::pair<std::uint64_t, pc::SpeakerState>> speaker_log;
@@ -67,7 +67,8 @@ class ScratchDirectory {
  public:
   ScratchDirectory() {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = std::filesystem::path(::testing::TempDir()) / (std::string("console_") + test->test_suite_name() + "_" + test->name());
+    path_ = std::filesystem::path(::testing::TempDir()) /
+            (std::string("console_") + test->test_suite_name() + "_" + test->name());
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }

@@ -9,7 +9,8 @@ namespace {
 
 TEST(FileListing, EntriesFourToARowThenTheFreeSpace) {
   ConsoleRig rig;
-  for (const char* name : {"AM-29.DAT", "am-rec.dat", "AM-1.DAT", "AM-X.TXT", "AM-LONGNAME.DAT", "IM-12.DAT", "AM-7.DAT"}) {
+  for (const char* name :
+       {"AM-29.DAT", "am-rec.dat", "AM-1.DAT", "AM-X.TXT", "AM-LONGNAME.DAT", "IM-12.DAT", "AM-7.DAT"}) {
     rig.disk.write(name, "0");
   }
   std::filesystem::create_directories(rig.disk.path() / "AM-OLD.DAT");
@@ -41,9 +42,15 @@ TEST(FileListing, PatternMatching) {
     bool matches;
   };
   const Case cases[] = {
-      {"AM-*.DAT", "am-29.dat", true}, {"AM-*.DAT", "AM-.DAT", true},  {"AM-*.DAT", "IM-1.DAT", false},
-      {"AM-*.DAT", "AM-1.DTA", false}, {"*.*", "README", true},        {"*.*", "A.B", true},
-      {"*", "A.B", false},             {"A?.DAT", "AB.DAT", true},     {"A?.DAT", "A.DAT", false},
+      {"AM-*.DAT", "am-29.dat", true},
+      {"AM-*.DAT", "AM-.DAT", true},
+      {"AM-*.DAT", "IM-1.DAT", false},
+      {"AM-*.DAT", "AM-1.DTA", false},
+      {"*.*", "README", true},
+      {"*.*", "A.B", true},
+      {"*", "A.B", false},
+      {"A?.DAT", "AB.DAT", true},
+      {"A?.DAT", "A.DAT", false},
       {"*.D?T", "X.DAT", true},
   };
   for (const Case& c : cases) {

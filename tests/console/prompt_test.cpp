@@ -66,7 +66,7 @@ TEST(Prompts, TextEntryAndTwoWayAnswers) {
     std::string result;
     bool yes;  // the caller's comparison with "Y" / "y"
   };
-  const Case cases[] = {{"", "N", false}, {"y", "y", true}, {"Y", "Y", true}, {" Y", "Y", true},
+  const Case cases[] = {{"", "N", false},      {"y", "y", true},    {"Y", "Y", true},         {" Y", "Y", true},
                         {"yes", "yes", false}, {"Y ", "Y ", false}, {"\"a,b\"", "a,b", false}};
   for (const Case& c : cases) {
     ConsoleRig rig;

@@ -74,14 +74,26 @@ TEST(TextFiles, NamesFollowDosRules) {
     int error;
   };
   const Case cases[] = {
-      {"am-29.dat", 0},       {"AM-29.DAT", 0},      {"SUB\\IM-12.DAT", 0}, {"sub/im-12.dat", 0},
-      {"\\AM-29.DAT", 0},     {"Sub\\..\\AM-29.DAT", 0},
-      {"AM-30.DAT", error::file_not_found},          {"Sub", error::path_file_access},
-      {"", error::bad_file_name},                    {"AM-*.DAT", error::bad_file_name},
-      {"A?.DAT", error::bad_file_name},              {"A<B", error::bad_file_name},
-      {"A|B", error::bad_file_name},                 {"A\"B", error::bad_file_name},
-      {"A\x01" "B", error::bad_file_name},           {"SUB\\", error::bad_file_name},
-      {"NODIR\\AM-29.DAT", error::path_not_found},   {"AM-29.DAT\\X", error::path_not_found},
+      {"am-29.dat", 0},
+      {"AM-29.DAT", 0},
+      {"SUB\\IM-12.DAT", 0},
+      {"sub/im-12.dat", 0},
+      {"\\AM-29.DAT", 0},
+      {"Sub\\..\\AM-29.DAT", 0},
+      {"AM-30.DAT", error::file_not_found},
+      {"Sub", error::path_file_access},
+      {"", error::bad_file_name},
+      {"AM-*.DAT", error::bad_file_name},
+      {"A?.DAT", error::bad_file_name},
+      {"A<B", error::bad_file_name},
+      {"A|B", error::bad_file_name},
+      {"A\"B", error::bad_file_name},
+      {"A\x01"
+       "B",
+       error::bad_file_name},
+      {"SUB\\", error::bad_file_name},
+      {"NODIR\\AM-29.DAT", error::path_not_found},
+      {"AM-29.DAT\\X", error::path_not_found},
       {"..\\AM-29.DAT", error::path_not_found},
   };
   for (const Case& c : cases) {

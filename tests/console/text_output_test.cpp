@@ -82,7 +82,8 @@ TEST(TextOutput, LocateChecksTheRowsOfTheMode) {
   ConsoleRig rig;
   EXPECT_EQ(error_number([&] { rig.console.locate(25, 80); }), 0);
   for (auto [row, column] : {std::pair{0, 1}, {26, 1}, {1, 0}, {1, 81}}) {
-    EXPECT_EQ(error_number([&] { rig.console.locate(row, column); }), error::argument_out_of_range) << row << "," << column;
+    EXPECT_EQ(error_number([&] { rig.console.locate(row, column); }), error::argument_out_of_range)
+        << row << "," << column;
   }
   rig.console.set_graphics_mode();
   EXPECT_EQ(error_number([&] { rig.console.locate(30, 1); }), 0);
