@@ -74,6 +74,8 @@ struct SplitName {
 
 // Walks the folders of a typed name; each must exist.
 SplitName split_name(const fs::path& root, std::string_view name, bool wildcards_in_last) {
+  // DOS pads names with blanks, so blanks typed after a name are no part of it.
+  name = name.substr(0, name.find_last_not_of(' ') + 1);
   std::vector<std::string> parts;
   std::string part;
   for (char c : name) {

@@ -1,5 +1,6 @@
 // DOS file names on the emulated disk: a name is used as typed, "\" and "/" both
-// separate folders, and a name matches an existing entry ignoring case.
+// separate folders, a name matches an existing entry ignoring case, and blanks after
+// a name are dropped.
 #pragma once
 
 #include <filesystem>

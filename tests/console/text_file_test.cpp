@@ -75,6 +75,7 @@ TEST(TextFiles, NamesFollowDosRules) {
   };
   const Case cases[] = {
       {"am-29.dat", 0},
+      {"AM-29.DAT  ", 0},
       {"AM-29.DAT", 0},
       {"SUB\\IM-12.DAT", 0},
       {"sub/im-12.dat", 0},
