@@ -1,0 +1,116 @@
+#include "analyzer/analysis_pass.h"
+
+#include <span>
+#include <vector>
+
+#include "analyzer/class_labels.h"
+#include "analyzer/histogram_display.h"
+#include "analyzer/histogram_input.h"
+#include "analyzer/options_dialogue.h"
+#include "analyzer/statistics_report.h"
+#include "console/prompt.h"
+
+namespace analyzer {
+namespace {
+
+using console::Console;
+
+std::span<const std::int16_t> rangeOf(const morse::Recording& recording, int first, int last) {
+  if (last < first) return {};
+  return std::span<const std::int16_t>(recording.durations).subspan(static_cast<std::size_t>(first),
+                                                                    static_cast<std::size_t>(last - first + 1));
+}
+
+void classifyByGap(AnalyzerState& state) {
+  const bool american = state.form == morse::CodeForm::American;
+  state.markBorders = gapBorders(state.marks, state.options.markDifferenceRatio,
+                                 american ? GapRule::FirstThree : GapRule::AllFound);
+  state.spaceBorders = gapBorders(state.spaces, state.options.spaceDifferenceRatio,
+                                  american ? GapRule::FirstThree : GapRule::AllFoundClosed);
+}
+
+void classifyByLength(AnalyzerState& state) {
+  const morse::Boundaries& b = state.boundaries;
+  const float w = state.speeds.elementMs;
+  if (state.form == morse::CodeForm::American) {
+    const std::vector<float> marks{b.dotDash.value * w, b.dashLongDash.value * w, b.longDashLongestDash.value * w};
+    const std::vector<float> spaces{b.elementSpaceElementLongSpace.value * w, b.farnsworthLetterSpace.value * w,
+                                    b.farnsworthWordSpace.value * w};
+    state.markBorders = lengthBorders(state.marks, marks);
+    state.spaceBorders = lengthBorders(state.spaces, spaces);
+  } else {
+    const std::vector<float> marks{b.dotDash.value * w};
+    const std::vector<float> spaces{b.farnsworthLetterSpace.value * w, b.farnsworthWordSpace.value * w};
+    state.markBorders = lengthBorders(state.marks, marks);
+    state.spaceBorders = lengthBorders(state.spaces, spaces);
+  }
+}
+
+const DurationList& listOf(const AnalyzerState& state, ElementClass c) {
+  return c < ElementClass::ElementSpace ? state.marks : state.spaces;
+}
+
+void measureClass(Console& console, AnalyzerState& state, const ClassLabels& labels) {
+  const ElementClass c = labels.elementClass;
+  const ClassRange range = state.ranges[index(c)];
+  if (state.options.printTimes) printTimeList(console, listOf(state, c), range, labels.timeList);
+  state.stats[index(c)] = computeClassStats(listOf(state, c), range);
+}
+
+bool isUnitClass(ElementClass c) { return c == ElementClass::Dot || c == ElementClass::ElementSpace; }
+
+// Classification, the border report and the two classes the element width comes
+// from; the width becomes their unit estimate.
+void classifyAndMeasureUnit(Console& console, AnalyzerState& state, bool gap) {
+  if (gap) {
+    classifyByGap(state);
+  } else {
+    classifyByLength(state);
+  }
+  state.ranges = classRanges(state.form, state.markBorders, state.marks.count, state.spaceBorders,
+                             state.spaces.count);
+  if (state.options.printTimes) printBorderReport(console, state);
+  for (const ClassLabels& labels : classesOf(state.form)) {
+    if (isUnitClass(labels.elementClass)) measureClass(console, state, labels);
+  }
+  state.speeds.elementMs =
+      passUnitEstimate(state.stats[index(ElementClass::Dot)], state.stats[index(ElementClass::ElementSpace)],
+                       refinesElementWidth(state.options), state.savedUnitEstimate);
+}
+
+}  // namespace
+
+AnalysisExit runAnalysisPass(Console& console, AnalyzerState& state, AnalysisPass pass, int first, int last) {
+  state.pass = pass;
+  state.rangeFirst = first;
+  state.rangeLast = last;
+  state.options.printTimes = false;
+  splitDurations(rangeOf(state.recording, first, last), state.marks, state.spaces);
+  if (pass != AnalysisPass::WordPreparation) {
+    console.new_line();
+    console.print_text("SORTING MARK AND SPACE ARRAY");
+    console.new_line();
+  }
+  sortDurations(state.marks);
+  sortDurations(state.spaces);
+  runOptionsDialogue(console, state, pass);
+
+  state.stats = {};
+  const bool gap = usesGapMethod(state.options);
+  classifyAndMeasureUnit(console, state, gap);
+  // The length method classifies once more with the width it has just measured.
+  if (!gap && refinesElementWidth(state.options)) classifyAndMeasureUnit(console, state, gap);
+  for (const ClassLabels& labels : classesOf(state.form)) {
+    if (!isUnitClass(labels.elementClass)) measureClass(console, state, labels);
+  }
+  if (state.options.printTimes) console::wait_for_enter(console);
+  state.figures = computePassFigures(state.form, state.stats, state.speeds.elementMs, state.units.msPerUnitAt1Wpm,
+                                     state.savedElementLongSpaceAverage);
+  if (pass == AnalysisPass::WordPreparation) return AnalysisExit::Finished;
+
+  printStatisticsReport(console, state);
+  const DisplayExit exit = showHistograms(console, histogramInputOf(state));
+  return exit == DisplayExit::FileMenu ? AnalysisExit::FileMenu : AnalysisExit::Finished;
+}
+
+}  // namespace analyzer

@@ -1,0 +1,25 @@
+// The analyzer program: banner, file menu, name prompt, loading, the analysis of
+// each recording, and the error trap around all of it.
+#pragma once
+
+#include "analyzer/analyzer_state.h"
+#include "console/console.h"
+#include "morse/code_form.h"
+
+namespace analyzer {
+
+// Loads the code table of the code form.
+void prepareAnalyzer(AnalyzerState& state, morse::CodeForm form);
+
+// Settings, timing model, the overall pass, then the word review. Returns FileMenu
+// when the user left for the file menu from a word display.
+AnalysisExit analyseRecording(console::Console& console, AnalyzerState& state);
+
+// A wrong file name (53, 64, 76) is reported and returns, to go on at the name
+// prompt; any other error ends the program.
+void handleAnalyzerError(console::Console& console, AnalyzerState& state, int number);
+
+// Runs until QUIT or EXIT at the name prompt, or a fatal error.
+[[noreturn]] void runAnalyzer(console::Console& console, morse::CodeForm form);
+
+}  // namespace analyzer

@@ -1,0 +1,43 @@
+// What a pass derives from its class statistics: the unit estimate, the weighting,
+// the class ratios and the three speeds. Every figure whose divisor is 0 is 0.
+#pragma once
+
+#include "analyzer/class_statistics.h"
+#include "analyzer/element_class.h"
+#include "morse/code_form.h"
+
+namespace analyzer {
+
+// A ratio to a reference class, and the same to the unit estimate.
+struct ClassRatio {
+  float toReference = 0;
+  float toUnit = 0;
+};
+
+struct PassFigures {
+  float unitEstimate = 0;      // ms
+  float dotSpeed = 0;          // dots per second
+  float dotWeighting = 0;      // dot average / unit estimate
+  float weightingPercent = 0;  // 100 x (1 - weighting), signed
+  ClassRatio dashToDot;
+  float dashElementToDotElement = 0;
+  ClassRatio longDashToDot;
+  ClassRatio longestDashToDot;
+  ClassRatio elementLongToElementSpace;
+  ClassRatio letterToElementSpace;
+  ClassRatio wordToElementSpace;
+  float characterSpeed = 0;  // WPM
+  float wordSpeed = 0;       // WPM of the standard word
+};
+
+// The mean of the dot and element space averages. With the refining length method a
+// missing dot or element space class falls back to `savedUnitEstimate`.
+float passUnitEstimate(const ClassStats& dot, const ClassStats& elementSpace, bool refining,
+                       float savedUnitEstimate);
+
+// `msPerUnitAt1Wpm` is the element length at 1 WPM of the settings; the element
+// long space of a range without one is `savedElementLongSpaceAverage`.
+PassFigures computePassFigures(morse::CodeForm form, const PerClass<ClassStats>& stats, float unitMs,
+                               double msPerUnitAt1Wpm, float savedElementLongSpaceAverage);
+
+}  // namespace analyzer

@@ -1,0 +1,129 @@
+#include "analyzer/statistics_report.h"
+
+#include <cmath>
+
+#include "analyzer/class_labels.h"
+#include "console/prompt.h"
+
+namespace analyzer {
+namespace {
+
+using console::Console;
+
+void printRatio(Console& console, std::string_view label, float ratio) {
+  console.print_text(label);
+  console.print_using("##.#", ratio);
+  console.new_line();
+}
+
+void printRatio(Console& console, std::string_view label, ClassRatio ratio) {
+  console.print_text(label);
+  console.print_using("##.#", ratio.toReference);
+  console.print_text(",  NO WEIGHTING = ");
+  console.print_using("##.#", ratio.toUnit);
+  console.new_line();
+}
+
+void printHeading(Console& console, const AnalyzerState& state) {
+  if (state.pass == AnalysisPass::Overall) {
+    console.print_text("STATISTICS OF ALL THE WORDS:");
+  } else {
+    console.print_text("STATISTICS OF WORD #");
+    console.print_number(static_cast<float>(state.wordNumber));
+    console.print_text("OF");
+    console.print_number(static_cast<float>(state.wordTotal));
+    console.print_text(": ");
+    console.print_text(state.title);
+  }
+  console.new_line();
+}
+
+}  // namespace
+
+void printStatisticsReport(Console& console, const AnalyzerState& state) {
+  const bool american = state.form == morse::CodeForm::American;
+  const PassFigures& f = state.figures;
+  console.clear_screen();
+  console.locate(1, 1);
+  printHeading(console, state);
+  console.new_line();
+  for (const ClassLabels& labels : classesOf(state.form)) {
+    const ClassStats& stats = state.stats[index(labels.elementClass)];
+    console.print_text(labels.average);
+    console.print_using("####.#", stats.average);
+    console.print_text(" MSEC,  COUNT =");
+    console.print_number(static_cast<float>(stats.count));
+    console.new_line();
+  }
+  console.new_line();
+  console.print_text("DOT AND ELEMENT SPACE AVG = ");
+  console.print_using("####.#", f.unitEstimate);
+  console.print_text(" MSEC");
+  console.new_line();
+  console.print_text("DOT WEIGHTING = ");
+  console.print_using("##.###", f.dotWeighting);
+  console.print_text(f.dotWeighting < 1 ? ",  -" : ",  +");
+  console.print_using("##.# %", std::fabs(f.weightingPercent));
+  console.new_line();
+  printRatio(console, "DASH TO DOT RATIO = ", f.dashToDot);
+  printRatio(console, "DASH + ELE SPACE TO DOT + ELE SPACE RATIO = ", f.dashElementToDotElement);
+  if (american) {
+    printRatio(console, "DASH LONG TO DOT RATIO = ", f.longDashToDot);
+    printRatio(console, "DASH LONGEST TO DOT RATIO = ", f.longestDashToDot);
+    printRatio(console, "ELEMENT LONG SPACE TO ELEMENT SPACE RATIO = ", f.elementLongToElementSpace);
+  }
+  printRatio(console, "CHARACTER SPACE TO ELEMENT SPACE RATIO = ", f.letterToElementSpace);
+  printRatio(console, "WORD SPACE TO ELEMENT SPACE RATIO = ", f.wordToElementSpace);
+  console.new_line();
+  console.print_text("DOT SPEED = ");
+  console.print_using("##.##", f.dotSpeed);
+  console.print_text(" PER SEC");
+  console.new_line();
+  console.print_text("CHARACTER SPEED = ");
+  console.print_using("###.#", f.characterSpeed);
+  console.print_text(" WPM");
+  console.new_line();
+  console.print_text(american ? "WORD SPEED (MORSE) = " : "WORD SPEED (PARIS) = ");
+  console.print_using("###.#", f.wordSpeed);
+  console.print_text(" WPM");
+  console.new_line();
+  if (american) {
+    console::wait_for_enter(console);
+  } else {
+    console.new_line();
+  }
+  for (const ClassLabels& labels : classesOf(state.form)) {
+    console.print_text(labels.deviation);
+    console.print_using("###.##", state.stats[index(labels.elementClass)].standardDeviation);
+    console.new_line();
+  }
+  console::wait_for_enter(console);
+}
+
+void printBorderReport(Console& console, const AnalyzerState& state) {
+  auto printTable = [&console](std::string_view heading, const BorderTable& table) {
+    console.print_text(heading);
+    console.new_line();
+    for (int i = 1; i <= table.listed; ++i) {
+      console.print_number(static_cast<float>(i));
+      console.print_text("=");
+      console.print_number(static_cast<float>(table.at(i)));
+      console.new_line();
+    }
+  };
+  console.new_line();
+  printTable("MARK ARRAY BORDERS", state.markBorders);
+  printTable("SPACE ARRAY BORDERS", state.spaceBorders);
+}
+
+void printTimeList(Console& console, const DurationList& list, ClassRange range, std::string_view label) {
+  for (int p = range.first; p <= range.last; ++p) {
+    console.print_number(static_cast<float>(list.values[static_cast<std::size_t>(p)]));
+    console.print_text(" ");
+    console.wait_seconds(0.05f);
+  }
+  console.print_text(label);
+  console.new_line();
+}
+
+}  // namespace analyzer

@@ -1,0 +1,91 @@
+#include "analyzer/word_review.h"
+
+#include <string>
+
+#include "analyzer/analysis_pass.h"
+#include "analyzer/word_decoding.h"
+#include "console/prompt.h"
+
+namespace analyzer {
+namespace {
+
+// The space length at a position, or -1 for a mark.
+int spaceAt(const AnalyzerState& state, int position) {
+  const int d = state.recording.durations[static_cast<std::size_t>(position)];
+  return d > 0 ? -1 : -d;
+}
+
+bool longerThan(int spaceMs, const morse::Boundary& boundary, float elementMs) {
+  return static_cast<float>(spaceMs) > boundary.value * elementMs;
+}
+
+bool askRepeat(console::Console& console) {
+  console.new_line();
+  console.print_text("REPEAT SAME WORD (Y/N)");
+  std::string answer = "N";
+  console::prompt_text(console, answer);
+  return answer == "Y" || answer == "y";
+}
+
+}  // namespace
+
+int countWords(const AnalyzerState& state) {
+  int words = 0;
+  for (int p = 1; p <= state.recording.count; ++p) {
+    if (longerThan(spaceAt(state, p), state.boundaries.farnsworthWordSpace, state.speeds.elementMs)) ++words;
+  }
+  return words;
+}
+
+int walkEnd(const AnalyzerState& state) {
+  for (int p = state.recording.count; p >= 1; --p) {
+    if (longerThan(spaceAt(state, p), state.boundaries.farnsworthLetterSpace, state.speeds.elementMs)) return p;
+  }
+  return 0;
+}
+
+AnalysisExit reviewWords(console::Console& console, AnalyzerState& state) {
+  state.wordTotal = countWords(state);
+  const int end = walkEnd(state);
+  WordDecoder decoder{state.form, state.codeTable, {}, {}};
+  state.wordNumber = 1;
+  int wordStart = 1;
+  AnalysisPass next = AnalysisPass::WordPreparation;
+
+  int j = 1;
+  while (j <= end) {
+    const int d = state.recording.durations[static_cast<std::size_t>(j)];
+    if (d > 0) {
+      decodeMark(decoder, d, state.boundaries, state.speeds.elementMs);
+      ++j;
+      continue;
+    }
+    if (!decodeSpace(decoder, -d, state.boundaries, state.speeds.elementMs)) {
+      ++j;
+      continue;
+    }
+    state.title = decoder.text;
+    decoder.text.clear();
+    if (next == AnalysisPass::WordPreparation) {
+      runAnalysisPass(console, state, AnalysisPass::WordPreparation, wordStart, j);
+      next = AnalysisPass::WordReport;
+      j = wordStart;
+      continue;
+    }
+    if (runAnalysisPass(console, state, AnalysisPass::WordReport, wordStart, j) == AnalysisExit::FileMenu) {
+      return AnalysisExit::FileMenu;
+    }
+    next = AnalysisPass::WordPreparation;
+    if (askRepeat(console)) {
+      j = wordStart;
+      continue;
+    }
+    ++state.wordNumber;
+    wordStart = j + 1;
+    state.speeds.elementMs = state.savedUnitEstimate;
+    j = wordStart;
+  }
+  return AnalysisExit::Finished;
+}
+
+}  // namespace analyzer
