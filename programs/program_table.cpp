@@ -2,12 +2,15 @@
 
 #include <array>
 
+#include "programs/keldrin.h"
+#include "programs/varnost.h"
+
 namespace programs {
 namespace {
 
 constexpr std::array<ProgramEntry, 6> table{{
-    {"keldrin", "Keldrin", nullptr},
-    {"varnost", "Varnost", nullptr},
+    {"keldrin", "Keldrin", keldrinMain},
+    {"varnost", "Varnost", varnostMain},
     {"ostbrook", "Ostbrook", nullptr},
     {"quenlow", "Quenlow", nullptr},
     {"tillamar", "Tillamar", nullptr},

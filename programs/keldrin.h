@@ -1,0 +1,10 @@
+// Keldrin: the analyzer of American Morse recordings.
+#pragma once
+
+#include "console/console.h"
+
+namespace programs {
+
+void keldrinMain(console::Console& console);
+
+}  // namespace programs

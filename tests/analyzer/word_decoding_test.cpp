@@ -1,0 +1,85 @@
+#include "analyzer/word_decoding.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace analyzer {
+namespace {
+
+// Boundaries as multiples of a 10 ms element, so that a duration in tens of ms
+// reads in elements.
+morse::Boundaries boundaries() {
+  morse::Boundaries b;
+  b.dotDash.value = 2;
+  b.dashLongDash.value = 4;
+  b.longDashLongestDash.value = 6;
+  b.elementSpaceElementLongSpace.value = 1.5;
+  b.farnsworthLetterSpace.value = 2.5;
+  b.farnsworthWordSpace.value = 5;
+  return b;
+}
+
+constexpr float elementMs = 10;
+
+// Feeds signed durations; returns the word text, or the pattern still open.
+std::string decode(morse::CodeForm form, const std::vector<int>& durations, bool* ended = nullptr) {
+  WordDecoder decoder{form, morse::codeTable(form), {}, {}};
+  bool wordEnded = false;
+  for (const int d : durations) {
+    if (d > 0) {
+      decodeMark(decoder, d, boundaries(), elementMs);
+    } else {
+      wordEnded = decodeSpace(decoder, -d, boundaries(), elementMs);
+    }
+  }
+  if (ended) *ended = wordEnded;
+  return decoder.text.empty() ? "pattern:" + decoder.pattern : decoder.text;
+}
+
+struct DecodeCase {
+  morse::CodeForm form;
+  std::vector<int> durations;
+  std::string expected;
+};
+
+TEST(WordDecoding, SymbolsSpacesAndTheirBoundaries) {
+  using F = morse::CodeForm;
+  const std::vector<DecodeCase> cases{
+      // C: dot, dot, element long space, dot.
+      {F::American, {10, -10, 10, -20, 10, -60}, "C "},
+      {F::American, {50, -60}, "L "},
+      {F::American, {70, -60}, "0 "},
+      {F::American, {10, -10, 10, -10, 30, -10, 10, -20, 30, -10, 10, -60}, "\" "},
+      {F::American, {10, -10, 10, -10, 30, -10, 10, -20, 30, -10, 10, -10, 30, -10, 10, -60}, "\" "},
+      // A mark on the dot to dash boundary is a dash, in both forms.
+      {F::International, {20, -60}, "T "},
+      {F::American, {20, -60}, "T "},
+      {F::International, {10, -10, 30, -10, 30, -10, 10, -10, 30, -60}, "\x85 "},
+      // A letter space closes the character, a space of 0 the word.
+      {F::International, {10, -30, 30, 0}, "ET "},
+      // Spaces exactly on the letter or the word boundary close nothing.
+      {F::International, {10, -25, 10, -60}, "I "},
+      {F::International, {10, -50}, "pattern:."},
+      {F::International, {30, -30, 30, -30, 30, -30, 30, -30, 30, -60}, "TTTTT "},
+      // No pattern matches: a backslash.
+      {F::International, {10, -10, 10, -10, 10, -10, 10, -10, 10, -10, 10, -10, 10, -60}, "\\ "},
+  };
+  for (const DecodeCase& c : cases) {
+    EXPECT_EQ(decode(c.form, c.durations), c.expected) << c.expected;
+  }
+}
+
+TEST(WordDecoding, OnlyWordSpacesAndZerosEndTheWord) {
+  bool ended = true;
+  decode(morse::CodeForm::International, {10, -30}, &ended);
+  EXPECT_FALSE(ended);
+  decode(morse::CodeForm::International, {10, -51}, &ended);
+  EXPECT_TRUE(ended);
+  decode(morse::CodeForm::International, {10, 0}, &ended);
+  EXPECT_TRUE(ended);
+}
+
+}  // namespace
+}  // namespace analyzer
