@@ -4,15 +4,10 @@
 
 #include <vector>
 
+#include "tests/analyzer/duration_list_of.h"
+
 namespace analyzer {
 namespace {
-
-DurationList listOf(std::vector<int> sorted) {
-  DurationList list;
-  list.count = static_cast<int>(sorted.size());
-  list.values.insert(list.values.end(), sorted.begin(), sorted.end());
-  return list;
-}
 
 std::vector<int> bordersOf(const BorderTable& table, int positions) {
   std::vector<int> borders;
@@ -53,7 +48,7 @@ class GapBorders : public testing::TestWithParam<GapCase> {};
 
 TEST_P(GapBorders, FindsTheBordersOfTheCodeFormsRule) {
   const GapCase& c = GetParam();
-  const BorderTable table = gapBorders(listOf(c.sorted), c.ratio, c.rule);
+  const BorderTable table = gapBorders(durationListOf(c.sorted), c.ratio, c.rule);
   EXPECT_EQ(bordersOf(table, static_cast<int>(c.borders.size())), c.borders);
   EXPECT_EQ(table.listed, c.listed);
 }
@@ -85,12 +80,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LengthBorders, AValueEqualToTheLimitIsInTheUpperClass) {
   // W = 60 and a dot to dash boundary of 1.73: 103.8 ms.
   const float limit = 1.73f * 60.0f;
-  EXPECT_EQ(lengthBorders(listOf({102, 103, 104, 180}), std::vector<float>{limit}).at(1), 3);
-  EXPECT_EQ(lengthBorders(listOf({100, 120}), std::vector<float>{120.0f}).at(1), 2);
+  EXPECT_EQ(lengthBorders(durationListOf({102, 103, 104, 180}), std::vector<float>{limit}).at(1), 3);
+  EXPECT_EQ(lengthBorders(durationListOf({100, 120}), std::vector<float>{120.0f}).at(1), 2);
 }
 
 TEST(LengthBorders, EachBorderIsSearchedOnItsOwnAndMissingOnesArePastTheEnd) {
-  const BorderTable table = lengthBorders(listOf({60, 180, 300}), std::vector<float>{100, 50, 1000});
+  const BorderTable table = lengthBorders(durationListOf({60, 180, 300}), std::vector<float>{100, 50, 1000});
   EXPECT_EQ(bordersOf(table, 3), (std::vector<int>{2, 1, 4}));
   EXPECT_EQ(table.listed, 3);
 }

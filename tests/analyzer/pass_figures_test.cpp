@@ -4,27 +4,22 @@
 
 #include <vector>
 
+#include "tests/analyzer/duration_list_of.h"
+
 namespace analyzer {
 namespace {
 
-DurationList listOf(std::vector<int> values) {
-  DurationList list;
-  list.count = static_cast<int>(values.size());
-  list.values.insert(list.values.end(), values.begin(), values.end());
-  return list;
-}
-
 TEST(ClassStats, AverageAndDeviationOverTheCount) {
-  const ClassStats dots = computeClassStats(listOf({58, 60, 62}), ClassRange{1, 3});
+  const ClassStats dots = computeClassStats(durationListOf({58, 60, 62}), ClassRange{1, 3});
   EXPECT_EQ(dots.count, 3);
   EXPECT_FLOAT_EQ(dots.average, 60);
   EXPECT_NEAR(dots.standardDeviation, 1.633f, 0.001f);
 
-  const ClassStats single = computeClassStats(listOf({58, 77, 62}), ClassRange{2, 2});
+  const ClassStats single = computeClassStats(durationListOf({58, 77, 62}), ClassRange{2, 2});
   EXPECT_FLOAT_EQ(single.average, 77);
   EXPECT_FLOAT_EQ(single.standardDeviation, 0);
 
-  const ClassStats empty = computeClassStats(listOf({58}), ClassRange{2, 1});
+  const ClassStats empty = computeClassStats(durationListOf({58}), ClassRange{2, 1});
   EXPECT_EQ(empty.count, 0);
   EXPECT_FLOAT_EQ(empty.average, 0);
 }
