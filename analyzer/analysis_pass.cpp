@@ -17,14 +17,14 @@ using console::Console;
 
 std::span<const std::int16_t> rangeOf(const morse::Recording& recording, int first, int last) {
   if (last < first) return {};
-  return std::span<const std::int16_t>(recording.durations).subspan(static_cast<std::size_t>(first),
-                                                                    static_cast<std::size_t>(last - first + 1));
+  return std::span<const std::int16_t>(recording.durations)
+      .subspan(static_cast<std::size_t>(first), static_cast<std::size_t>(last - first + 1));
 }
 
 void classifyByGap(AnalyzerState& state) {
   const bool american = state.form == morse::CodeForm::American;
-  state.markBorders = gapBorders(state.marks, state.options.markDifferenceRatio,
-                                 american ? GapRule::FirstThree : GapRule::AllFound);
+  state.markBorders =
+      gapBorders(state.marks, state.options.markDifferenceRatio, american ? GapRule::FirstThree : GapRule::AllFound);
   state.spaceBorders = gapBorders(state.spaces, state.options.spaceDifferenceRatio,
                                   american ? GapRule::FirstThree : GapRule::AllFoundClosed);
 }
@@ -67,8 +67,7 @@ void classifyAndMeasureUnit(Console& console, AnalyzerState& state, bool gap) {
   } else {
     classifyByLength(state);
   }
-  state.ranges = classRanges(state.form, state.markBorders, state.marks.count, state.spaceBorders,
-                             state.spaces.count);
+  state.ranges = classRanges(state.form, state.markBorders, state.marks.count, state.spaceBorders, state.spaces.count);
   if (state.options.printTimes) printBorderReport(console, state);
   for (const ClassLabels& labels : classesOf(state.form)) {
     if (isUnitClass(labels.elementClass)) measureClass(console, state, labels);

@@ -11,7 +11,6 @@ namespace analyzer {
 // Positions first..last of the recording. Leaves the borders, the class statistics,
 // the figures and the element width (the range's unit estimate) in `state`. Returns
 // FileMenu when the user chose the file menu in the word display.
-AnalysisExit runAnalysisPass(console::Console& console, AnalyzerState& state, AnalysisPass pass, int first,
-                             int last);
+AnalysisExit runAnalysisPass(console::Console& console, AnalyzerState& state, AnalysisPass pass, int first, int last);
 
 }  // namespace analyzer

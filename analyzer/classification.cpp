@@ -30,9 +30,7 @@ void splitDurations(std::span<const std::int16_t> durations, DurationList& marks
   }
 }
 
-void sortDurations(DurationList& list) {
-  std::sort(list.values.begin() + 1, list.values.begin() + 1 + list.count);
-}
+void sortDurations(DurationList& list) { std::sort(list.values.begin() + 1, list.values.begin() + 1 + list.count); }
 
 BorderTable gapBorders(const DurationList& list, float ratio, GapRule rule) {
   const int n = list.count;

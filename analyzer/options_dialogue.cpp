@@ -55,10 +55,10 @@ void askBoundaries(Console& console, AnalyzerState& state) {
   }
   morse::applyFarnsworthLetterSpace(b, state.form, farnsworth);
   askBoundary(console, "FARNSWORTH LETTER SPACE BOUNDARY (", b.farnsworthLetterSpace);
-  askBoundary(console,
-              state.form == morse::CodeForm::American ? "ENTER LETTER TO WORD SPACE BOUNDARY ("
-                                                      : "ENTER WORD SPACE BOUNDARY (",
-              b.letterWordSpace);
+  askBoundary(
+      console,
+      state.form == morse::CodeForm::American ? "ENTER LETTER TO WORD SPACE BOUNDARY (" : "ENTER WORD SPACE BOUNDARY (",
+      b.letterWordSpace);
   morse::applyFarnsworthWordSpace(b, farnsworth);
   askBoundary(console, "FARNSWORTH WORD SPACE BOUNDARY (", b.farnsworthWordSpace);
 }

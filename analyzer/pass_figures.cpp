@@ -4,8 +4,7 @@
 
 namespace analyzer {
 
-float passUnitEstimate(const ClassStats& dot, const ClassStats& elementSpace, bool refining,
-                       float savedUnitEstimate) {
+float passUnitEstimate(const ClassStats& dot, const ClassStats& elementSpace, bool refining, float savedUnitEstimate) {
   if (refining && (dot.average == 0 || elementSpace.average == 0)) return savedUnitEstimate;
   return morse::unitEstimate(dot.average, elementSpace.average);
 }
@@ -47,8 +46,8 @@ PassFigures computePassFigures(morse::CodeForm form, const PerClass<ClassStats>&
   }
 
   const bool charactersMeasured = a.dot != 0 && a.elementSpace != 0 && a.dash != 0;
-  f.characterSpeed = charactersMeasured ? morse::characterSpeed(a, form, msPerUnitAt1Wpm)
-                                        : quotientOrZero(msPerUnitAt1Wpm, u);
+  f.characterSpeed =
+      charactersMeasured ? morse::characterSpeed(a, form, msPerUnitAt1Wpm) : quotientOrZero(msPerUnitAt1Wpm, u);
   const bool wordMeasured = charactersMeasured && a.letterSpace != 0 && (!american || a.elementLongSpace != 0);
   f.wordSpeed = wordMeasured ? morse::wordSpeed(a, form) : 0;
   return f;

@@ -32,8 +32,7 @@ struct PassFigures {
 
 // The mean of the dot and element space averages. With the refining length method a
 // missing dot or element space class falls back to `savedUnitEstimate`.
-float passUnitEstimate(const ClassStats& dot, const ClassStats& elementSpace, bool refining,
-                       float savedUnitEstimate);
+float passUnitEstimate(const ClassStats& dot, const ClassStats& elementSpace, bool refining, float savedUnitEstimate);
 
 // `msPerUnitAt1Wpm` is the element length at 1 WPM of the settings; the element
 // long space of a range without one is `savedElementLongSpaceAverage`.

@@ -16,7 +16,6 @@ void printBorderReport(console::Console& console, const AnalyzerState& state);
 
 // Every value of the range on one running line, a short pause after each, then the
 // class's label.
-void printTimeList(console::Console& console, const DurationList& list, ClassRange range,
-                   std::string_view label);
+void printTimeList(console::Console& console, const DurationList& list, ClassRange range, std::string_view label);
 
 }  // namespace analyzer

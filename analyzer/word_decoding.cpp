@@ -28,8 +28,8 @@ bool decodeSpace(WordDecoder& decoder, int spaceMs, const morse::Boundaries& bou
   const auto s = static_cast<float>(spaceMs);
   const float letterMs = boundaries.farnsworthLetterSpace.value * elementMs;
   const float wordMs = boundaries.farnsworthWordSpace.value * elementMs;
-  if (decoder.form == morse::CodeForm::American &&
-      boundaries.elementSpaceElementLongSpace.value * elementMs < s && s < letterMs) {
+  if (decoder.form == morse::CodeForm::American && boundaries.elementSpaceElementLongSpace.value * elementMs < s &&
+      s < letterMs) {
     decoder.pattern += " ";
   }
   if (letterMs < s && s < wordMs) closeCharacter(decoder);

@@ -55,26 +55,26 @@ TEST_P(GapBorders, FindsTheBordersOfTheCodeFormsRule) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, GapBorders,
-    testing::Values(
-        GapCase{"KeldrinOneGap", {58, 60, 61, 180, 185, 190}, 1.25f, GapRule::FirstThree, {4, 7, 7}, 3},
-        GapCase{"KeldrinLastMarkOnlyGap", {60, 61, 62, 300}, 1.25f, GapRule::FirstThree, {4, 5, 5}, 3},
-        GapCase{"KeldrinStopsAfterThree", {10, 20, 40, 80, 160}, 1.25f, GapRule::FirstThree, {2, 3, 4}, 3},
-        GapCase{"KeldrinEmptyList", {}, 1.25f, GapRule::FirstThree, {1, 1, 1}, 3},
-        GapCase{"VarnostMarksEveryGap", {60, 61, 180, 400, 410}, 1.5f, GapRule::AllFound, {3, 4}, 2},
-        GapCase{"VarnostMarksNoGapAllDots", {60, 61, 62}, 1.5f, GapRule::AllFound, {4}, 0},
-        GapCase{"VarnostMarksSingleValue", {60}, 1.5f, GapRule::AllFound, {2}, 0},
-        GapCase{"VarnostSpacesTwoGaps", {60, 62, 180, 185, 420}, 1.5f, GapRule::AllFoundClosed, {3, 5, 6}, 2},
-        GapCase{"VarnostSpacesOneGapNoWords", {60, 62, 180}, 1.5f, GapRule::AllFoundClosed, {3, 4}, 2},
-        GapCase{"VarnostSpacesGapAtTheLast", {60, 180}, 1.5f, GapRule::AllFoundClosed, {2, 3}, 2},
-        GapCase{"VarnostSpacesNoGap", {60, 61}, 1.5f, GapRule::AllFoundClosed, {3, 3}, 2},
-        GapCase{"VarnostSpacesEmpty", {}, 1.5f, GapRule::AllFoundClosed, {1, 1}, 2},
-        // Every value a gap: eleven gaps, ten kept.
-        GapCase{"VarnostMoreGapsThanTheTable",
-                {1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048},
-                1.5f,
-                GapRule::AllFound,
-                {2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
-                10}),
+    testing::Values(GapCase{"KeldrinOneGap", {58, 60, 61, 180, 185, 190}, 1.25f, GapRule::FirstThree, {4, 7, 7}, 3},
+                    GapCase{"KeldrinLastMarkOnlyGap", {60, 61, 62, 300}, 1.25f, GapRule::FirstThree, {4, 5, 5}, 3},
+                    GapCase{"KeldrinStopsAfterThree", {10, 20, 40, 80, 160}, 1.25f, GapRule::FirstThree, {2, 3, 4}, 3},
+                    GapCase{"KeldrinEmptyList", {}, 1.25f, GapRule::FirstThree, {1, 1, 1}, 3},
+                    GapCase{"VarnostMarksEveryGap", {60, 61, 180, 400, 410}, 1.5f, GapRule::AllFound, {3, 4}, 2},
+                    GapCase{"VarnostMarksNoGapAllDots", {60, 61, 62}, 1.5f, GapRule::AllFound, {4}, 0},
+                    GapCase{"VarnostMarksSingleValue", {60}, 1.5f, GapRule::AllFound, {2}, 0},
+                    GapCase{
+                        "VarnostSpacesTwoGaps", {60, 62, 180, 185, 420}, 1.5f, GapRule::AllFoundClosed, {3, 5, 6}, 2},
+                    GapCase{"VarnostSpacesOneGapNoWords", {60, 62, 180}, 1.5f, GapRule::AllFoundClosed, {3, 4}, 2},
+                    GapCase{"VarnostSpacesGapAtTheLast", {60, 180}, 1.5f, GapRule::AllFoundClosed, {2, 3}, 2},
+                    GapCase{"VarnostSpacesNoGap", {60, 61}, 1.5f, GapRule::AllFoundClosed, {3, 3}, 2},
+                    GapCase{"VarnostSpacesEmpty", {}, 1.5f, GapRule::AllFoundClosed, {1, 1}, 2},
+                    // Every value a gap: eleven gaps, ten kept.
+                    GapCase{"VarnostMoreGapsThanTheTable",
+                            {1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048},
+                            1.5f,
+                            GapRule::AllFound,
+                            {2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+                            10}),
     [](const testing::TestParamInfo<GapCase>& param) { return std::string(param.param.name); });
 
 TEST(LengthBorders, AValueEqualToTheLimitIsInTheUpperClass) {

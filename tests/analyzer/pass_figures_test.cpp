@@ -43,8 +43,8 @@ constexpr double paris1Wpm = 1200;  // widths 1, 3, 1, 3, 7
 
 TEST(PassFigures, WeightingSpeedsAndRatiosOfAnInternationalPass) {
   using C = ElementClass;
-  const auto stats = averages({{C::Dot, 58}, {C::Dash, 180}, {C::ElementSpace, 62}, {C::LetterSpace, 186},
-                               {C::WordSpace, 420}});
+  const auto stats =
+      averages({{C::Dot, 58}, {C::Dash, 180}, {C::ElementSpace, 62}, {C::LetterSpace, 186}, {C::WordSpace, 420}});
   const PassFigures f = computePassFigures(morse::CodeForm::International, stats, 60, paris1Wpm, 0);
   EXPECT_NEAR(f.dotSpeed, 8.333f, 0.001f);
   EXPECT_NEAR(f.dotWeighting, 0.9667f, 0.0001f);
@@ -68,8 +68,7 @@ TEST(PassFigures, MissingClassesGiveTheFallbackSpeedsAndZeroRatios) {
   EXPECT_NEAR(f.weightingPercent, -10, 1e-4f);
 
   // No unit estimate at all: nothing divides by it.
-  const PassFigures none = computePassFigures(morse::CodeForm::International, PerClass<ClassStats>{}, 0,
-                                              paris1Wpm, 0);
+  const PassFigures none = computePassFigures(morse::CodeForm::International, PerClass<ClassStats>{}, 0, paris1Wpm, 0);
   EXPECT_FLOAT_EQ(none.dotSpeed, 0);
   EXPECT_FLOAT_EQ(none.dotWeighting, 0);
   EXPECT_FLOAT_EQ(none.weightingPercent, 0);
@@ -83,8 +82,8 @@ TEST(PassFigures, AmericanWordSpeedTakesTheSavedElementLongSpace) {
   const double morse1Wpm = 1000.0 * 60 / 50;
   EXPECT_FLOAT_EQ(computePassFigures(morse::CodeForm::American, word, 60, morse1Wpm, 0).wordSpeed, 0);
   // 9 x 60 + 2 x 180 + 4 x 60 + 2 x 120 + 4 x 180 + 0 = 2100 ms.
-  EXPECT_NEAR(computePassFigures(morse::CodeForm::American, word, 60, morse1Wpm, 120).wordSpeed,
-              60000.0f / 2100, 1e-4f);
+  EXPECT_NEAR(computePassFigures(morse::CodeForm::American, word, 60, morse1Wpm, 120).wordSpeed, 60000.0f / 2100,
+              1e-4f);
 }
 
 }  // namespace
