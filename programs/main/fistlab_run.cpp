@@ -1,7 +1,245 @@
-// fistlab-run: the headless machine's command line.
+// fistlab-run: the headless machine's command line. Runs one program with scripted
+// replies and events in virtual time and writes its transcript and screen captures.
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
 
-int main() {
-  std::cerr << "fistlab-run: the headless machine is not built yet\n";
-  return 1;
+#include "pc/host/headless/input_error.h"
+#include "programs/headless_machine.h"
+#include "programs/program_table.h"
+
+namespace {
+
+namespace exit_status {
+constexpr int run_failed = 1;
+constexpr int bad_command_line = 2;
+}  // namespace exit_status
+
+constexpr std::string_view usage =
+    "usage: fistlab-run PROGRAM [--dir DIR] [--replies FILE] [--events FILE] [--transcript FILE]\n"
+    "                   [--screens DIR] [--max-seconds S] [--clock HH:MM:SS]\n"
+    "                   [--microphone none|silence|tone[:HZ]|FILE.wav]\n"
+    "  PROGRAM: keldrin varnost ostbrook quenlow tillamar marrowby\n";
+
+// A command line or an input file that cannot be used: exit status 2.
+struct BadInvocation {
+  std::string message;
+};
+
+struct CommandLine {
+  std::string program;
+  std::filesystem::path directory = ".";
+  std::optional<std::filesystem::path> replies_file;
+  std::optional<std::filesystem::path> events_file;
+  std::optional<std::filesystem::path> transcript_file;
+  std::optional<std::filesystem::path> screens_directory;
+  double max_seconds = programs::MachineOptions{}.max_seconds;
+  double clock_seconds = programs::MachineOptions{}.start_seconds_since_midnight;
+  std::string microphone = "silence";
+};
+
+std::optional<double> number_from(std::string_view text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+  if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+// HH, HH:MM or HH:MM:SS on the 24-hour clock.
+std::optional<double> clock_from(std::string_view text) {
+  int parts[3] = {0, 0, 0};
+  constexpr int limits[3] = {24, 60, 60};
+  for (int i = 0; i < 3; ++i) {
+    const auto colon = text.find(':');
+    const std::string_view part = text.substr(0, colon);
+    const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), parts[i]);
+    if (part.empty() || error != std::errc{} || end != part.data() + part.size() || parts[i] < 0 ||
+        parts[i] >= limits[i]) {
+      return std::nullopt;
+    }
+    if (colon == std::string_view::npos) return parts[0] * 3600.0 + parts[1] * 60.0 + parts[2];
+    text.remove_prefix(colon + 1);
+  }
+  return std::nullopt;
+}
+
+CommandLine parse_command_line(int argc, char** argv) {
+  CommandLine line;
+  bool have_program = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (!arg.starts_with("--")) {
+      if (have_program)
+        throw BadInvocation{"more than one program given (\"" + line.program + "\", \"" + std::string(arg) + "\")"};
+      line.program = arg;
+      have_program = true;
+      continue;
+    }
+    std::string_view name = arg;
+    std::optional<std::string_view> value;
+    if (const auto equals = arg.find('='); equals != std::string_view::npos) {
+      name = arg.substr(0, equals);
+      value = arg.substr(equals + 1);
+    } else if (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--")) {
+      value = argv[i + 1];
+    }
+    const auto take_value = [&]() -> std::string {
+      if (!value) throw BadInvocation{std::string(name) + " needs a value"};
+      if (arg.find('=') == std::string_view::npos) ++i;
+      return std::string(*value);
+    };
+    if (name == "--dir") {
+      line.directory = take_value();
+    } else if (name == "--replies") {
+      line.replies_file = take_value();
+    } else if (name == "--events") {
+      line.events_file = take_value();
+    } else if (name == "--transcript") {
+      line.transcript_file = take_value();
+    } else if (name == "--screens") {
+      line.screens_directory = take_value();
+    } else if (name == "--max-seconds") {
+      const std::string text = take_value();
+      const std::optional<double> seconds = number_from(text);
+      if (!seconds || *seconds <= 0)
+        throw BadInvocation{"--max-seconds: \"" + text + "\" is not a number of seconds above 0"};
+      line.max_seconds = *seconds;
+    } else if (name == "--clock") {
+      const std::string text = take_value();
+      const std::optional<double> seconds = clock_from(text);
+      if (!seconds) throw BadInvocation{"--clock: \"" + text + "\" is not a time of day HH:MM:SS"};
+      line.clock_seconds = *seconds;
+    } else if (name == "--microphone") {
+      line.microphone = take_value();
+    } else {
+      throw BadInvocation{"unknown option " + std::string(name)};
+    }
+  }
+  if (!have_program) throw BadInvocation{"no program given"};
+  return line;
+}
+
+std::string read_file(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw BadInvocation{file.string() + ": cannot read the file"};
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// One reply per line; a CR before the LF is dropped.
+std::vector<std::string> replies_from(std::string_view text) {
+  std::vector<std::string> replies;
+  while (!text.empty()) {
+    const auto end = text.find('\n');
+    std::string_view reply = text.substr(0, end);
+    if (reply.ends_with('\r')) reply.remove_suffix(1);
+    replies.emplace_back(reply);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+  }
+  return replies;
+}
+
+pc::MicrophoneSource microphone_from(const std::string& text) {
+  using Kind = pc::MicrophoneSource::Kind;
+  if (text == "none") return {.kind = Kind::NoCard};
+  if (text == "silence") return {.kind = Kind::Silence};
+  if (text == "tone") return {.kind = Kind::KeyedTone};
+  if (text.starts_with("tone:")) {
+    const std::optional<double> hz = number_from(std::string_view(text).substr(5));
+    if (!hz || *hz <= 0 || *hz > 20000)
+      throw BadInvocation{"--microphone: \"" + text + "\" needs a tone of 1 to 20000 Hz"};
+    return {.kind = Kind::KeyedTone, .tone_hz = *hz};
+  }
+  try {
+    return pc::load_wav_microphone(text);
+  } catch (const pc::HeadlessInputError& error) {
+    throw BadInvocation{error.what()};
+  }
+}
+
+programs::MachineOptions machine_options(const CommandLine& line) {
+  const programs::ProgramEntry* entry = programs::find_program(line.program);
+  if (entry == nullptr) throw BadInvocation{"there is no program called \"" + line.program + "\""};
+  std::error_code error;
+  if (!std::filesystem::is_directory(line.directory, error)) {
+    throw BadInvocation{line.directory.string() + ": no such folder"};
+  }
+  programs::MachineOptions options;
+  options.directory = line.directory;
+  if (line.replies_file) options.replies = replies_from(read_file(*line.replies_file));
+  if (line.events_file) {
+    try {
+      options.events = pc::parse_event_script(read_file(*line.events_file), line.events_file->string());
+    } catch (const pc::HeadlessInputError& input_error) {
+      throw BadInvocation{input_error.what()};
+    }
+  }
+  options.microphone = microphone_from(line.microphone);
+  options.max_seconds = line.max_seconds;
+  options.start_seconds_since_midnight = line.clock_seconds;
+  options.capture_screens = line.screens_directory.has_value();
+  return options;
+}
+
+std::string stop_note(const programs::MachineResult& result, const CommandLine& line) {
+  if (result.outcome == programs::MachineOutcome::Halted) {
+    return line.program + " went on for 10 virtual seconds after the break without noticing it; the runner halted it";
+  }
+  switch (result.stop_cause) {
+    case pc::StopCause::RepliesExhausted:
+      return "stopped by the runner: " + line.program + " asked for reply " + std::to_string(result.replies_used + 1) +
+             " and the replies ran out";
+    case pc::StopCause::TimeLimit:
+      return "stopped by the runner: the time limit was reached";
+    case pc::StopCause::BreakEvent:
+      return "stopped by the scripted break";
+    case pc::StopCause::None:
+      break;
+  }
+  return "";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CommandLine line;
+  programs::MachineOptions options;
+  try {
+    for (int i = 1; i < argc; ++i) {
+      if (std::string_view(argv[i]) == "--help") {
+        std::cout << usage;
+        return 0;
+      }
+    }
+    line = parse_command_line(argc, argv);
+    options = machine_options(line);
+  } catch (const BadInvocation& bad) {
+    std::cerr << "fistlab-run: " << bad.message << "\n" << usage;
+    return exit_status::bad_command_line;
+  }
+
+  try {
+    const programs::MachineResult result = programs::run_headless(line.program, options);
+    if (line.transcript_file) {
+      std::ofstream out(*line.transcript_file, std::ios::binary | std::ios::trunc);
+      out << result.transcript;
+      out.close();
+      if (!out) throw std::runtime_error(line.transcript_file->string() + ": cannot write the file");
+    } else {
+      std::cout << result.transcript << std::flush;
+    }
+    if (line.screens_directory) programs::write_captures(result.captures, *line.screens_directory);
+    if (const std::string note = stop_note(result, line); !note.empty()) std::cerr << "fistlab-run: " << note << "\n";
+    return result.exit_status();
+  } catch (const std::exception& error) {
+    std::cerr << "fistlab-run: " << error.what() << "\n";
+    return exit_status::run_failed;
+  }
 }

@@ -130,7 +130,7 @@ TEST(HeadlessHost, EventsAndTheTimeLimitReachABusyProgram) {
   ASSERT_TRUE(key.has_value());
   EXPECT_EQ(key->character, 'x');
 
-  // A program that ignores the break is halted a minute later.
+  // A program that ignores the break is halted some virtual seconds later.
   EXPECT_THROW(for (;;) pc.charge(Operation::DelayStep), HeadlessHalt);
   EXPECT_EQ(host.now_ns(), 2 * second + HeadlessHost::halt_grace_ns + OperationCosts{}.delay_step_ns);
 }

@@ -71,7 +71,7 @@ class HeadlessHost : public Host {
   std::size_t replies_used() const { return next_reply_; }
 
   // How long a program may run on after the runner asked it to stop.
-  static constexpr std::uint64_t halt_grace_ns = 60'000'000'000;
+  static constexpr std::uint64_t halt_grace_ns = 10'000'000'000;
 
  private:
   void stop(Pc& pc, StopCause cause);

@@ -1,0 +1,97 @@
+#include "programs/headless_machine.h"
+
+#include <fstream>
+#include <stdexcept>
+
+#include "console/console.h"
+#include "pc/pc.h"
+#include "programs/program_table.h"
+
+namespace programs {
+namespace {
+
+MachineOutcome outcome_of(console::RunOutcome outcome) {
+  switch (outcome) {
+    case console::RunOutcome::Ended:
+      return MachineOutcome::Ended;
+    case console::RunOutcome::Error:
+      return MachineOutcome::Error;
+    case console::RunOutcome::Break:
+      return MachineOutcome::Break;
+  }
+  return MachineOutcome::Ended;
+}
+
+void write_bytes(const std::filesystem::path& file, const char* data, std::size_t size) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(data, static_cast<std::streamsize>(size));
+  out.close();
+  if (!out) throw std::runtime_error(file.string() + ": cannot write the file");
+}
+
+}  // namespace
+
+int MachineResult::exit_status() const {
+  switch (outcome) {
+    case MachineOutcome::Ended:
+    case MachineOutcome::Error:
+      return 0;
+    case MachineOutcome::Break:
+      return 3;
+    case MachineOutcome::Halted:
+      return 1;
+  }
+  return 1;
+}
+
+MachineResult run_headless(console::ProgramMain main, const MachineOptions& options) {
+  pc::HeadlessHost host({.replies = options.replies,
+                         .events = options.events,
+                         .microphone = options.microphone,
+                         .max_seconds = options.max_seconds,
+                         .capture_screens = options.capture_screens});
+  pc::Pc machine(host, {.current_directory = options.directory,
+                        .start_seconds_since_midnight = options.start_seconds_since_midnight,
+                        .bytes_free = headless_bytes_free});
+  host.attach(machine);
+  console::Console console(machine);
+
+  MachineResult result;
+  try {
+    result.outcome = outcome_of(console::run_program(console, main));
+  } catch (const pc::HeadlessHalt&) {
+    result.outcome = MachineOutcome::Halted;
+  }
+  if (options.capture_screens) host.capture(machine.screen());
+
+  result.stop_cause = host.stop_cause();
+  result.transcript = host.transcript();
+  result.captures = host.captures();
+  result.final_screen = machine.screen();
+  result.speaker_log = host.speaker_log();
+  result.replies_used = host.replies_used();
+  result.virtual_seconds = static_cast<double>(host.now_ns()) / 1e9;
+  return result;
+}
+
+MachineResult run_headless(std::string_view program_name, const MachineOptions& options) {
+  const ProgramEntry* entry = find_program(program_name);
+  if (entry == nullptr) throw std::invalid_argument("there is no program called \"" + std::string(program_name) + "\"");
+  if (entry->main == nullptr) throw std::invalid_argument(std::string(entry->title) + " is not built yet");
+  return run_headless(entry->main, options);
+}
+
+void write_captures(const std::vector<pc::ScreenCapture>& captures, const std::filesystem::path& directory) {
+  std::error_code error;
+  std::filesystem::create_directories(directory, error);
+  if (error) throw std::runtime_error(directory.string() + ": cannot create the folder (" + error.message() + ")");
+  for (std::size_t i = 0; i < captures.size(); ++i) {
+    std::string number = std::to_string(i + 1);
+    number.insert(0, number.size() < 4 ? 4 - number.size() : 0, '0');
+    const auto png = reinterpret_cast<const char*>(captures[i].png.data());
+    write_bytes(directory / (number + ".png"), png, captures[i].png.size());
+    write_bytes(directory / (number + ".txt"), captures[i].text.data(), captures[i].text.size());
+  }
+}
+
+}  // namespace programs

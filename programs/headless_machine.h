@@ -1,0 +1,63 @@
+// The headless machine as a library: runs one program on a deterministic PC with
+// scripted replies, events and microphone, and hands back everything it showed.
+// fistlab-run and the programs' tests both use it.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/program_run.h"
+#include "pc/host/headless/headless_host.h"
+#include "pc/screen.h"
+
+namespace programs {
+
+// The disk space the headless PC reports, fixed so that listings repeat exactly.
+inline constexpr std::uint64_t headless_bytes_free = 1048576;
+
+struct MachineOptions {
+  std::filesystem::path directory = ".";  // the program's current directory
+  std::vector<std::string> replies{};     // one per reply entry, without its Enter
+  std::vector<pc::ScriptEvent> events{};
+  pc::MicrophoneSource microphone{};
+  double max_seconds = 600;  // virtual seconds; then the run ends as a Ctrl-Break would
+  double start_seconds_since_midnight = 12 * 3600.0;
+  bool capture_screens = true;
+};
+
+enum class MachineOutcome {
+  Ended,   // the program ended itself
+  Error,   // an unhandled numbered error ended it, after its "Error" line
+  Break,   // a break ended it: replies out, the time limit, or a scripted Ctrl-C/Ctrl-Break
+  Halted,  // it made no console call for a long time after the break and was stopped hard
+};
+
+struct MachineResult {
+  MachineOutcome outcome = MachineOutcome::Ended;
+  pc::StopCause stop_cause = pc::StopCause::None;
+  bool stopped_by_runner() const { return stop_cause != pc::StopCause::None; }
+  std::string transcript;
+  // One capture each time the program started waiting for a reply, then the final screen.
+  std::vector<pc::ScreenCapture> captures;
+  pc::Screen final_screen;
+  std::vector<pc::SpeakerChange> speaker_log;
+  std::size_t replies_used = 0;
+  double virtual_seconds = 0;
+  // 0 the program ended itself, 3 the runner ended it, 1 the run failed.
+  int exit_status() const;
+};
+
+MachineResult run_headless(console::ProgramMain main, const MachineOptions& options);
+
+// Runs one of the six programs by name; std::invalid_argument for a name that is none
+// of them or a program that is not built yet.
+MachineResult run_headless(std::string_view program_name, const MachineOptions& options);
+
+// Writes the captures as NNNN.png and NNNN.txt, numbered from 0001, creating the
+// folder if needed; std::runtime_error naming the file that could not be written.
+void write_captures(const std::vector<pc::ScreenCapture>& captures, const std::filesystem::path& directory);
+
+}  // namespace programs
