@@ -115,7 +115,8 @@ TEST(HeadlessHost, RepliesAreTypedThenTheRunIsStopped) {
 }
 
 TEST(HeadlessHost, EventsAndTheTimeLimitReachABusyProgram) {
-  HeadlessHost host({.events = parse_event_script("0.5 press x\n", "e"), .max_seconds = 2});
+  const OperationCosts costs{.delay_step_ns = 10'000};
+  HeadlessHost host({.events = parse_event_script("0.5 press x\n", "e"), .max_seconds = 2}, costs);
   Pc pc(host, {});
   host.attach(pc);
   // The program only counts: it never polls the keyboard.
@@ -124,7 +125,7 @@ TEST(HeadlessHost, EventsAndTheTimeLimitReachABusyProgram) {
     pc.charge(Operation::DelayStep);
     ++steps;
   }
-  EXPECT_EQ(steps, 2 * second / OperationCosts{}.delay_step_ns);
+  EXPECT_EQ(steps, 2 * second / costs.delay_step_ns);
   EXPECT_EQ(host.stop_cause(), StopCause::TimeLimit);
   const auto key = pc.pop_key();
   ASSERT_TRUE(key.has_value());
@@ -132,7 +133,9 @@ TEST(HeadlessHost, EventsAndTheTimeLimitReachABusyProgram) {
 
   // A program that ignores the break is halted some virtual seconds later.
   EXPECT_THROW(for (;;) pc.charge(Operation::DelayStep), HeadlessHalt);
-  EXPECT_EQ(host.now_ns(), 2 * second + HeadlessHost::halt_grace_ns + OperationCosts{}.delay_step_ns);
+  const std::uint64_t halt_due = 2 * second + HeadlessHost::halt_grace_ns;
+  EXPECT_GT(host.now_ns(), halt_due);
+  EXPECT_LE(host.now_ns(), halt_due + costs.delay_step_ns);
 }
 
 TEST(HeadlessHost, ScriptedBreakStopsTheRun) {

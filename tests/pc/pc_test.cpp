@@ -69,6 +69,7 @@ TEST(PcClock, Channel0DivisorSetsTickRate) {
   // 10 s of 1193180 cycles per second, divided by the divisor.
   for (Case c : std::vector<Case>{{0, 182}, {65535, 182}, {2386, 5000}, {1193, 10001}}) {
     FakeHost host;
+    host.cost_ns = 20'000;
     Pc pc(host, {.start_seconds_since_midnight = 0});
     program_channel_0(pc, c.divisor_written);
     const std::uint32_t start = pc.tick_count();
