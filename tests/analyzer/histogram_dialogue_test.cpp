@@ -4,25 +4,20 @@
 #include <vector>
 
 #include "analyzer/histogram_display.h"
-#include "morse/timing_model.h"
 #include "tests/analyzer/histogram_rig.h"
 
 namespace analyzer::testing {
 namespace {
 
-// A Varnost word, W = 60 ms: dots 60 60 66 72 (half of them at 60 ms), one dash;
+// A Varnost word: dots 60 60 66 72 (half of them at 60 ms), one dash;
 // element spaces all 54 ms, one word space.
 HistogramInput word() {
-  HistogramInput input;
-  input.codeForm = CodeForm::International;
+  HistogramInput input = internationalAt60Ms();
   input.mode = HistogramMode::PerWord;
   input.marks = {60, 60, 66, 72, 180};
   input.markClasses = {{{1, 4, 4}, {5, 5, 1}}};
   input.spaces = {54, 54, 54, 420};
   input.spaceClasses = {{{1, 3, 3}, {4, 3, 0}, {4, 4, 1}}};
-  input.unitMs = 60;
-  input.widths = {.dot = 1, .dash = 3, .elementSpace = 1, .letterSpace = 3, .wordSpace = 7};
-  input.boundaries = morse::deriveBoundaries(input.widths, CodeForm::International);
   input.wordElements = {60, -54, 60, -54, 66, -54, 180, -54, 72, -420};
   input.title = "\\ ";
   return input;
@@ -115,9 +110,7 @@ TEST(HistogramDialogue, EnteredScalesOutsideTheUsualRange) {
   // (all 54 ms, x = 53) runs up through the mark panel.
   HistogramRig tall({"y", "", "10", "n", "n"});
   EXPECT_EQ(tall.show(word()), DisplayExit::Continue);
-  for (const Point& p : std::vector<Point>{{59, 0, 1}, {53, 0, 1}, {53, 140, 1}, {53, 269, 1}}) {
-    EXPECT_EQ(pixel(tall.at(3), p.x, p.y), p.colour) << "at (" << p.x << ", " << p.y << ")";
-  }
+  expectPoints(tall.at(3), {{59, 0, 1}, {53, 0, 1}, {53, 140, 1}, {53, 269, 1}});
 }
 
 }  // namespace

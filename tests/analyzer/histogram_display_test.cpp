@@ -11,22 +11,13 @@
 namespace analyzer::testing {
 namespace {
 
-void expectPoints(const pc::Screen& screen, const std::vector<Point>& points) {
-  for (const Point& p : points) EXPECT_EQ(pixel(screen, p.x, p.y), p.colour) << "at (" << p.x << ", " << p.y << ")";
-}
-
-// Varnost, no Farnsworth spacing (R = 10.8, ratio one at x = 59.2), W = 60 ms.
 // Dots 60 60 60 66, dashes 180 180; spaces 60 60 | 180 | 420.
 HistogramInput international() {
-  HistogramInput input;
-  input.codeForm = CodeForm::International;
+  HistogramInput input = internationalAt60Ms();
   input.marks = {60, 60, 60, 66, 180, 180};
   input.markClasses = {{{1, 4, 4}, {5, 6, 2}}};
   input.spaces = {60, 60, 180, 420};
   input.spaceClasses = {{{1, 2, 2}, {3, 3, 1}, {4, 4, 1}}};
-  input.unitMs = 60;
-  input.widths = {.dot = 1, .dash = 3, .elementSpace = 1, .letterSpace = 3, .wordSpace = 7};
-  input.boundaries = morse::deriveBoundaries(input.widths, CodeForm::International);
   return input;
 }
 

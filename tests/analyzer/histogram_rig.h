@@ -2,12 +2,15 @@
 // it stood at every question kept for inspection.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "analyzer/histogram_display.h"
 #include "console/console.h"
+#include "morse/timing_model.h"
 #include "pc/host/headless/headless_host.h"
 #include "pc/pc.h"
 
@@ -37,6 +40,17 @@ struct HistogramRig {
   // The screen at the n-th question.
   const pc::Screen& at(std::size_t question) const { return host.screens.at(question); }
 };
+
+// Varnost's standard widths 1, 3, 1, 3, 7 with their boundaries, no Farnsworth
+// spacing (R = 10.8, ratio one at x = 59.2), and W = 60 ms.
+inline HistogramInput internationalAt60Ms() {
+  HistogramInput input;
+  input.codeForm = CodeForm::International;
+  input.unitMs = 60;
+  input.widths = {.dot = 1, .dash = 3, .elementSpace = 1, .letterSpace = 3, .wordSpace = 7};
+  input.boundaries = morse::deriveBoundaries(input.widths, CodeForm::International);
+  return input;
+}
 
 // A pixel in graphics coordinates of the display's viewport, whose origin is the
 // screen's pixel row 1.
@@ -74,5 +88,9 @@ struct Point {
   int y;
   int colour;
 };
+
+inline void expectPoints(const pc::Screen& screen, const std::vector<Point>& points) {
+  for (const Point& p : points) EXPECT_EQ(pixel(screen, p.x, p.y), p.colour) << "at (" << p.x << ", " << p.y << ")";
+}
 
 }  // namespace analyzer::testing
