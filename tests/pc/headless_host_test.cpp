@@ -136,6 +136,7 @@ TEST(HeadlessHost, EventsAndTheTimeLimitReachABusyProgram) {
   const std::uint64_t halt_due = 2 * second + HeadlessHost::halt_grace_ns;
   EXPECT_GT(host.now_ns(), halt_due);
   EXPECT_LE(host.now_ns(), halt_due + costs.delay_step_ns);
+  EXPECT_NO_THROW(pc.port_out(port::speaker_gate, 0));  // the program's clean-up still runs
 }
 
 TEST(HeadlessHost, ScriptedBreakStopsTheRun) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <utility>
 
@@ -30,7 +31,11 @@ HeadlessHost::HeadlessHost(HeadlessScript script, OperationCosts costs) : script
 void HeadlessHost::charge(Operation operation) {
   now_ns_ += costs_.of(operation);
   if (now_ns_ >= next_due_ns_ && pc_ != nullptr) poll_input(*pc_);
-  if (stopped_at_ns_ && now_ns_ - *stopped_at_ns_ > halt_grace_ns) throw HeadlessHalt{};
+  // Halt once, and never while unwinding: destructors that put devices back charge too.
+  if (stopped_at_ns_ && !halted_ && now_ns_ - *stopped_at_ns_ > halt_grace_ns && std::uncaught_exceptions() == 0) {
+    halted_ = true;
+    throw HeadlessHalt{};
+  }
 }
 
 void HeadlessHost::poll_input(Pc& pc) {

@@ -39,8 +39,8 @@ struct SpeakerChange {
 // Why a run was stopped from outside the program.
 enum class StopCause { None, RepliesExhausted, TimeLimit, BreakEvent };
 
-// Thrown from charge() when a program keeps running long after it was asked to stop
-// (it makes no console call that would notice the break); the run has failed.
+// Thrown once from charge() when a program keeps running long after it was asked to
+// stop (it makes no console call that would notice the break); the run has failed.
 struct HeadlessHalt {};
 
 class HeadlessHost : public Host {
@@ -88,6 +88,7 @@ class HeadlessHost : public Host {
   std::size_t next_reply_ = 0;
   StopCause stop_cause_ = StopCause::None;
   std::optional<std::uint64_t> stopped_at_ns_;
+  bool halted_ = false;
   std::string transcript_;
   std::vector<ScreenCapture> captures_;
   std::vector<SpeakerChange> speaker_log_;
