@@ -80,4 +80,42 @@ TEST_F(FistlabRun, ProgramNotBuiltYetExitsWith1) {
   GTEST_SKIP() << "every program is built";
 }
 
+std::string file_text(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Keldrin on a folder with one recording: QUIT at its file-name question ends it.
+TEST_F(FistlabRun, RunsAProgramRepeatablyAndTellsWhoEndedIt) {
+  if (programs::find_program("keldrin")->main == nullptr) GTEST_SKIP() << "keldrin is not built";
+  fs::create_directories(dir_ / "data");
+  write("data/AM-T.DAT", " 3\r\n 18.5, 15.2\r\n 120, -95, 0\r\n");
+  const std::string quit = write("quit.txt", "QUIT\r\n").string();
+  const std::string none = write("none.txt", "").string();
+  const std::string data = (dir_ / "data").string();
+
+  const auto run_to = [&](const std::string& name) {
+    return run("keldrin --dir " + data + " --replies " + quit + " --transcript " + (dir_ / (name + ".txt")).string() +
+               " --screens " + (dir_ / name).string());
+  };
+  EXPECT_EQ(run_to("first"), 0) << stderr_text_;
+  EXPECT_EQ(stderr_text_, "");
+  EXPECT_EQ(run_to("second"), 0);
+  const std::string transcript = file_text(dir_ / "first.txt");
+  EXPECT_NE(transcript.find("? QUIT\n"), std::string::npos) << transcript;
+  EXPECT_EQ(transcript, file_text(dir_ / "second.txt"));
+  for (const char* capture : {"0001.png", "0001.txt", "0002.png", "0002.txt"}) {
+    EXPECT_TRUE(fs::exists(dir_ / "first" / capture)) << capture;
+    EXPECT_EQ(file_text(dir_ / "first" / capture), file_text(dir_ / "second" / capture)) << capture;
+  }
+
+  EXPECT_EQ(run("keldrin --dir " + data + " --replies " + none), 3);
+  EXPECT_NE(stderr_text_.find("the replies ran out"), std::string::npos) << stderr_text_;
+  EXPECT_EQ(run("keldrin --dir " + data + " --max-seconds 0.0001"), 3);
+  EXPECT_NE(stderr_text_.find("the time limit was reached"), std::string::npos) << stderr_text_;
+  EXPECT_EQ(run("keldrin --dir " + data + " --replies " + quit + " --transcript " + (dir_ / "no/such.txt").string()),
+            1);
+  EXPECT_NE(stderr_text_.find("no/such.txt: cannot write"), std::string::npos) << stderr_text_;
+}
+
 }  // namespace
