@@ -28,8 +28,6 @@ constexpr CodeFormNames international{
 
 }  // namespace
 
-const CodeFormNames& namesOf(CodeForm form) {
-  return form == CodeForm::American ? american : international;
-}
+const CodeFormNames& namesOf(CodeForm form) { return form == CodeForm::American ? american : international; }
 
 }  // namespace morse

@@ -43,8 +43,8 @@ Recording loadRecording(console::Console& console, std::string_view fileName) {
   });
 }
 
-void saveRecording(console::Console& console, std::string_view fileName, float characterSpeed,
-                   float wordSpeed, std::span<const std::int16_t> values) {
+void saveRecording(console::Console& console, std::string_view fileName, float characterSpeed, float wordSpeed,
+                   std::span<const std::int16_t> values) {
   console.open_output(fileName);
   withOpenFile(console, [&] {
     console.write_number(static_cast<float>(values.size() + 1));

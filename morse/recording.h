@@ -20,9 +20,9 @@ inline constexpr int maxRecordingValues = 10000;
 inline constexpr int recordingTooLarge = 7;
 
 struct Recording {
-  int count = 0;                 // values after the speeds line, the closing 0 included
-  float characterSpeed = 0;      // WPM, 0 when the recorder never measured one
-  float wordSpeed = 0;           // WPM of the standard word, 0 when never measured
+  int count = 0;             // values after the speeds line, the closing 0 included
+  float characterSpeed = 0;  // WPM, 0 when the recorder never measured one
+  float wordSpeed = 0;       // WPM of the standard word, 0 when never measured
   // Positions 0 to count; position 0 holds 0 and no measurement, so that
   // durations[1] .. durations[count] are the values as numbered in the file.
   std::vector<std::int16_t> durations = {0};
@@ -38,8 +38,8 @@ Recording loadRecording(console::Console& console, std::string_view fileName);
 // line, the values twelve to a line and the closing "    0". A space of 10000 ms
 // or more is written as -9999 so that every field reads back; a speed that is not
 // a finite number is written as 0.
-void saveRecording(console::Console& console, std::string_view fileName, float characterSpeed,
-                   float wordSpeed, std::span<const std::int16_t> values);
+void saveRecording(console::Console& console, std::string_view fileName, float characterSpeed, float wordSpeed,
+                   std::span<const std::int16_t> values);
 
 // The same for a loaded recording: durations 1 .. count - 1 and the closing 0.
 void saveRecording(console::Console& console, std::string_view fileName, const Recording& recording);

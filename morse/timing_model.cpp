@@ -103,9 +103,7 @@ SpeedSettings deriveSpeedSettings(float characterWpm, float overallWpm, const St
   return s;
 }
 
-bool inUpperClass(float durationMs, float boundary, float elementMs) {
-  return durationMs >= boundary * elementMs;
-}
+bool inUpperClass(float durationMs, float boundary, float elementMs) { return durationMs >= boundary * elementMs; }
 
 float quotientOrZero(double numerator, double denominator) {
   if (!(denominator > 0)) return 0;
@@ -127,8 +125,7 @@ float characterSpeed(const ClassAverages& a, CodeForm form, double msPerUnitAt1W
 float wordSpeed(const ClassAverages& a, CodeForm form) {
   float wordMs = 0;
   if (form == CodeForm::American) {
-    wordMs = 9 * a.dot + 2 * a.dash + 4 * a.elementSpace + 2 * a.elementLongSpace + 4 * a.letterSpace +
-             a.wordSpace;
+    wordMs = 9 * a.dot + 2 * a.dash + 4 * a.elementSpace + 2 * a.elementLongSpace + 4 * a.letterSpace + a.wordSpace;
   } else {
     wordMs = 10 * a.dot + 4 * a.dash + 9 * a.elementSpace + 4 * a.letterSpace + a.wordSpace;
   }

@@ -16,9 +16,9 @@ namespace morse {
 
 // Units of the standard word ("MORSE" or "PARIS") and the element at 1 WPM.
 struct StandardWordUnits {
-  float wordUnits = 0;            // U: every element class of the word
-  float characterUnits = 0;       // Uc: without the letter and word spaces
-  double msPerUnitAt1Wpm = 0;     // M1 = 1000 * (60 / U); 0 when U <= 0
+  float wordUnits = 0;         // U: every element class of the word
+  float characterUnits = 0;    // Uc: without the letter and word spaces
+  double msPerUnitAt1Wpm = 0;  // M1 = 1000 * (60 / U); 0 when U <= 0
 };
 
 StandardWordUnits standardWordUnits(const UnitWidths& widths, CodeForm form);
