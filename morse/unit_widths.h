@@ -19,6 +19,8 @@ struct UnitWidths {
   float letterSpace = 0;
   float wordSpace = 0;
   float correctionMs = 0;  // added to every mark, taken from every space
+
+  friend bool operator==(const UnitWidths&, const UnitWidths&) = default;
 };
 
 // The analyzers read only the widths (eight or five numbers); the recorders also
