@@ -1,10 +1,7 @@
 // Helpers for the one text file that the console keeps open at a time.
 #pragma once
 
-#include <cmath>
-
 #include "console/console.h"
-#include "console/console_error.h"
 
 namespace morse {
 
@@ -20,14 +17,6 @@ auto withOpenFile(console::Console& console, Body body) {
     console.close_file();
     throw;
   }
-}
-
-// The next number of the input file; a number too large for single precision
-// raises overflow (6) instead of becoming infinite.
-inline float readFiniteNumber(console::Console& console) {
-  const float x = console.read_number();
-  if (!std::isfinite(x)) throw console::ConsoleError(console::error::overflow);
-  return x;
 }
 
 }  // namespace morse

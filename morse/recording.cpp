@@ -32,8 +32,8 @@ Recording loadRecording(console::Console& console, std::string_view fileName) {
   return withOpenFile(console, [&] {
     Recording recording;
     recording.count = readCount(console);
-    recording.characterSpeed = readFiniteNumber(console);
-    recording.wordSpeed = readFiniteNumber(console);
+    recording.characterSpeed = console.read_number();
+    recording.wordSpeed = console.read_number();
     recording.durations.assign(static_cast<std::size_t>(recording.count) + 1, 0);
     for (int position = 1; position <= recording.count; ++position) {
       recording.durations[static_cast<std::size_t>(position)] =

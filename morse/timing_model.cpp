@@ -25,7 +25,8 @@ StandardWordUnits standardWordUnits(const UnitWidths& w, CodeForm form) {
 
 float boundaryBetween(float shorter, float longer) {
   if (shorter <= 0 || longer <= 0) return 0;
-  return std::sqrt(longer / shorter) * shorter;
+  const float mean = std::sqrt(longer / shorter) * shorter;
+  return std::isfinite(mean) ? mean : 0.0f;
 }
 
 std::string boundaryText(float value) {

@@ -44,7 +44,7 @@ struct Boundaries {
 };
 
 // Geometric mean of a shorter and a longer width, sqrt(longer / shorter) * shorter;
-// 0 when either is 0 or less.
+// 0 when either is 0 or less, or when the mean is too large for single precision.
 float boundaryBetween(float shorter, float longer);
 
 // The value rounded to two decimals in free format, without blanks around it.

@@ -8,17 +8,17 @@ UnitWidths readUnitWidths(console::Console& console, CodeForm form, SettingsPart
   console.open_input(namesOf(form).settingsFile);
   return withOpenFile(console, [&] {
     UnitWidths w;
-    w.dot = readFiniteNumber(console);
-    w.dash = readFiniteNumber(console);
+    w.dot = console.read_number();
+    w.dash = console.read_number();
     if (form == CodeForm::American) {
-      w.longDash = readFiniteNumber(console);
-      w.longestDash = readFiniteNumber(console);
+      w.longDash = console.read_number();
+      w.longestDash = console.read_number();
     }
-    w.elementSpace = readFiniteNumber(console);
-    if (form == CodeForm::American) w.elementLongSpace = readFiniteNumber(console);
-    w.letterSpace = readFiniteNumber(console);
-    w.wordSpace = readFiniteNumber(console);
-    if (part == SettingsPart::WithCorrection) w.correctionMs = readFiniteNumber(console);
+    w.elementSpace = console.read_number();
+    if (form == CodeForm::American) w.elementLongSpace = console.read_number();
+    w.letterSpace = console.read_number();
+    w.wordSpace = console.read_number();
+    if (part == SettingsPart::WithCorrection) w.correctionMs = console.read_number();
     return w;
   });
 }

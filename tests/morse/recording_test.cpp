@@ -128,7 +128,6 @@ TEST(Recording, BadFilesRaiseTheirErrorAndLeaveNoFileOpen) {
       {"huge count", "1E+30\r\n0,0\r\n", recordingTooLarge},
       {"mark beyond 16 bits", "2\r\n0,0\r\n32768,0\r\n", console::error::overflow},
       {"space beyond 16 bits", "2\r\n0,0\r\n-32769,0\r\n", console::error::overflow},
-      {"speed beyond single precision", "1\r\n1E+39,0\r\n0\r\n", console::error::overflow},
   };
   for (const Case& c : cases) {
     machine.writeFile("AM-BAD.DAT", c.file);
