@@ -37,7 +37,8 @@ Recording loadRecording(console::Console& console, std::string_view fileName);
 // Creates or replaces the file with the count line (values.size() + 1), the speeds
 // line, the values twelve to a line and the closing "    0". A space of 10000 ms
 // or more is written as -9999 so that every field reads back; a speed that is not
-// a finite number is written as 0.
+// a finite number is written as 0. The analyzers load at most maxRecordingValues
+// values, which is all the recorders' store can hold.
 void saveRecording(console::Console& console, std::string_view fileName, float characterSpeed, float wordSpeed,
                    std::span<const std::int16_t> values);
 
