@@ -7,19 +7,22 @@
 
 namespace pc {
 
-TickClock::TickClock(std::uint32_t ticks_since_midnight) { set_count(ticks_since_midnight); }
+TickClock::TickClock(std::uint32_t ticks_since_midnight) {
+  set_count(ticks_since_midnight);
+  restart(0, max_divisor);
+}
 
 void TickClock::restart(std::uint64_t at_ns, std::uint32_t divisor) {
   origin_ns_ = at_ns;
   cycles_since_origin_ = 0;
   divisor_ = divisor;
+  next_tick_ns_ = origin_ns_ + pit_cycles_to_ns(divisor_);
 }
 
-std::uint64_t TickClock::next_tick_ns() const { return origin_ns_ + pit_cycles_to_ns(cycles_since_origin_ + divisor_); }
-
 std::uint64_t TickClock::advance() {
-  const std::uint64_t at_ns = next_tick_ns();
+  const std::uint64_t at_ns = next_tick_ns_;
   cycles_since_origin_ += divisor_;
+  next_tick_ns_ = origin_ns_ + pit_cycles_to_ns(cycles_since_origin_ + divisor_);
   count_ = count_ + 1 >= ticks_per_day ? 0 : count_ + 1;
   return at_ns;
 }

@@ -17,7 +17,7 @@ class TickClock {
   // `divisor` cycles, the first one a whole period after the load.
   void restart(std::uint64_t at_ns, std::uint32_t divisor);
   // Machine time of the next tick.
-  std::uint64_t next_tick_ns() const;
+  std::uint64_t next_tick_ns() const { return next_tick_ns_; }
   // Counts the next tick and returns its machine time.
   std::uint64_t advance();
 
@@ -28,6 +28,7 @@ class TickClock {
   std::uint64_t origin_ns_ = 0;
   std::uint64_t cycles_since_origin_ = 0;
   std::uint32_t divisor_ = max_divisor;
+  std::uint64_t next_tick_ns_ = 0;  // kept, since it is asked at every machine operation
   std::uint32_t count_ = 0;
 };
 
