@@ -4,6 +4,8 @@
 
 #include "programs/keldrin.h"
 #include "programs/varnost.h"
+#include "programs/ostbrook.h"
+#include "programs/quenlow.h"
 
 namespace programs {
 namespace {
@@ -11,8 +13,8 @@ namespace {
 constexpr std::array<ProgramEntry, 6> table{{
     {"keldrin", "Keldrin", keldrinMain},
     {"varnost", "Varnost", varnostMain},
-    {"ostbrook", "Ostbrook", nullptr},
-    {"quenlow", "Quenlow", nullptr},
+    {"ostbrook", "Ostbrook", ostbrookMain},
+    {"quenlow", "Quenlow", quenlowMain},
     {"tillamar", "Tillamar", nullptr},
     {"marrowby", "Marrowby", nullptr},
 }};

@@ -1,0 +1,9 @@
+#include "programs/ostbrook.h"
+
+#include "recorder/recorder_program.h"
+
+namespace programs {
+
+void ostbrookMain(console::Console& console) { recorder::runRecorder(console, recorder::ostbrookForm); }
+
+}  // namespace programs

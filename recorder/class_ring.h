@@ -1,0 +1,35 @@
+// The five-entry history of one element class: the last five measurements of that
+// class, which the live statistics average.
+#pragma once
+
+#include <array>
+
+namespace recorder {
+
+inline constexpr int ringSize = 5;
+
+struct ClassRing {
+  std::array<int, ringSize> slots{};  // milliseconds, positive; unfilled slots are 0
+  int position = 1;                   // 1-based slot the next value goes to
+  bool full = false;                  // set when the position first wraps, never cleared
+  int last = 0;                       // the value written last
+  bool fresh = false;                 // a value came in that the statistics have not used yet
+};
+
+void addToRing(ClassRing& ring, int valueMs);
+
+// Sum of the five slots divided by 5, unfilled slots counting as 0.
+float ringMean(const ClassRing& ring);
+double ringMeanDouble(const ClassRing& ring);
+
+// The histories the recorders keep; International keeps no element long space.
+struct ClassHistories {
+  ClassRing dot;
+  ClassRing dash;
+  ClassRing elementSpace;
+  ClassRing elementLongSpace;
+  ClassRing letterSpace;
+  ClassRing wordSpace;
+};
+
+}  // namespace recorder

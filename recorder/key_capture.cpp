@@ -1,0 +1,102 @@
+#include "recorder/key_capture.h"
+
+#include <cmath>
+#include <limits>
+
+#include "console/integer_math.h"
+
+namespace recorder {
+
+std::int16_t storedMilliseconds(float milliseconds) {
+  const float rounded = std::floor(milliseconds + 0.5f);
+  if (!(rounded > std::numeric_limits<std::int16_t>::min())) return std::numeric_limits<std::int16_t>::min();
+  if (rounded > std::numeric_limits<std::int16_t>::max()) return std::numeric_limits<std::int16_t>::max();
+  return static_cast<std::int16_t>(rounded);
+}
+
+namespace {
+
+// Marks sit at odd indices and spaces at even ones: a recording starts with a mark,
+// and a value that finds no slot stops the storing for good.
+bool isMarkIndex(int index) { return index % 2 == 1; }
+
+// Stores the value at nextIndex unless the store is used up; a value that finds no
+// slot is dropped, and the recording loop ends the recording as full.
+bool store(CaptureState& capture, std::int16_t value) {
+  if (capture.nextIndex > storeCapacity) return false;
+  capture.markSpace[static_cast<std::size_t>(capture.nextIndex)] = value;
+  capture.nextIndex += 1;
+  return true;
+}
+
+void addMark(ClassHistories& histories, const ClassLimits& limits, int markMs, float unitMs) {
+  switch (classifyMark(limits, markMs, unitMs)) {
+    case MarkClass::Dot: addToRing(histories.dot, markMs); break;
+    case MarkClass::Dash: addToRing(histories.dash, markMs); break;
+    case MarkClass::Longer: break;
+  }
+}
+
+void addSpace(ClassHistories& histories, SpaceClass spaceClass, int spaceMs) {
+  switch (spaceClass) {
+    case SpaceClass::ElementSpace: addToRing(histories.elementSpace, spaceMs); break;
+    case SpaceClass::ElementLongSpace: addToRing(histories.elementLongSpace, spaceMs); break;
+    case SpaceClass::LetterSpace: addToRing(histories.letterSpace, spaceMs); break;
+    case SpaceClass::WordSpace: addToRing(histories.wordSpace, spaceMs); break;
+  }
+}
+
+}  // namespace
+
+KeyClosedOutcome onKeyClosed(CaptureState& capture, const ClassLimits& limits, float now) {
+  KeyClosedOutcome outcome;
+  if (!capture.keyDown) {
+    capture.markStart = now;
+    capture.keyDown = true;
+    outcome.markBegan = true;
+    if (capture.waitingForFirstMark) {
+      capture.waitingForFirstMark = false;
+      capture.recordingStart = now;
+    } else {
+      const float gap = (capture.markStart - capture.markEnd) - capture.correctionMs / 1000;
+      // A space shorter than the correction is stored as 0, never as a positive
+      // value that would read as a mark.
+      const std::int16_t value = std::min<std::int16_t>(storedMilliseconds(-1000 * gap), 0);
+      if (store(capture, value)) {
+        const int spaceMs = -value;
+        const SpaceLabel label = classifySpace(limits, spaceMs, capture.unitMs);
+        addSpace(capture.histories, label.spaceClass, spaceMs);
+        outcome.space = label;
+      }
+    }
+  }
+  capture.lastClosedTime = now;
+  return outcome;
+}
+
+bool pollRelease(CaptureState& capture, const ClassLimits& limits, float now) {
+  if (!(now - capture.lastClosedTime > releaseAfterSeconds && capture.keyDown)) return false;
+  capture.markEnd = capture.lastClosedTime;
+  const float mark = (capture.markEnd - capture.markStart) + capture.correctionMs / 1000;
+  const std::int16_t value = std::max<std::int16_t>(storedMilliseconds(1000 * mark), 0);
+  if (store(capture, value)) addMark(capture.histories, limits, value, capture.unitMs);
+  capture.keyDown = false;
+  return true;
+}
+
+void closeRecording(CaptureState& capture, double avgLetterSpace) {
+  const int last = capture.nextIndex - 1;
+  const auto closing = static_cast<std::int16_t>(console::to_integer(std::max(-2.0 * avgLetterSpace, -32768.0)));
+  if (isMarkIndex(last)) {
+    capture.markSpace[static_cast<std::size_t>(capture.nextIndex)] = closing;
+    capture.nextIndex += 1;
+  } else {
+    capture.markSpace[static_cast<std::size_t>(last)] = closing;
+  }
+}
+
+std::span<const std::int16_t> recordedValues(const CaptureState& capture) {
+  return std::span<const std::int16_t>(capture.markSpace).subspan(1, static_cast<std::size_t>(capture.nextIndex - 1));
+}
+
+}  // namespace recorder

@@ -1,0 +1,139 @@
+#include "recorder/live_statistics.h"
+
+#include "console/number_format.h"
+#include "morse/timing_model.h"
+
+namespace recorder {
+namespace {
+
+using console::using_format;
+using morse::quotientOrZero;
+
+// The figures of a space class at `elements` nominal elements.
+ClassFigures spaceFigures(const ClassRing& ring, double mean, double elements, double m1, float unitMs) {
+  ClassFigures figures;
+  figures.wpm = quotientOrZero(m1, mean / elements);
+  figures.ratio = quotientOrZero(mean, unitMs);
+  figures.lastRatio = quotientOrZero(ring.last, unitMs);
+  return figures;
+}
+
+std::string threeFigureLine(std::string_view title, const ClassFigures& figures) {
+  return std::string(title) + using_format("###.# WPM", figures.wpm) + ", AVG RATIO:" +
+         using_format("###.#", figures.ratio) + ", LAST RATIO:" + using_format("###.#", figures.lastRatio);
+}
+
+bool firstGroupReady(const ClassHistories& h) { return h.dot.full && h.dash.full && h.elementSpace.full; }
+
+// The means of the dot, dash and element-space histories, the measured unit (kept
+// only when positive), and the dot and character speeds; returns the element-space
+// mean in double precision.
+double measureElements(morse::CodeForm form, double m1, CaptureState& capture, LiveStatistics& st,
+                       morse::ClassAverages& means) {
+  const ClassHistories& h = capture.histories;
+  means.dot = ringMean(h.dot);
+  means.dash = ringMean(h.dash);
+  const double elementSpace = ringMeanDouble(h.elementSpace);
+  means.elementSpace = static_cast<float>(elementSpace);
+  const auto measuredUnit = static_cast<float>((means.dot + elementSpace) / 2);
+  if (measuredUnit > 0) capture.unitMs = measuredUnit;
+  st.dotSpeed = morse::dotSpeed(capture.unitMs);
+  st.characterSpeed = morse::characterSpeed(means, form, m1);
+  return elementSpace;
+}
+
+std::vector<std::string> speedLines(const LiveStatistics& st) {
+  return {"DOT SPEED:" + using_format("###.#", st.dotSpeed) + " PER SEC",
+          "CHARACTER SPEED:" + using_format("###.# WPM", st.characterSpeed)};
+}
+
+std::vector<std::string> americanStatistics(double m1, CaptureState& capture, LiveStatistics& st) {
+  ClassHistories& h = capture.histories;
+  if (!firstGroupReady(h)) return {};
+  morse::ClassAverages means;
+  const double elementSpace = measureElements(morse::CodeForm::American, m1, capture, st, means);
+  const float u = capture.unitMs;
+  st.dot = {quotientOrZero(m1, means.dot), quotientOrZero(means.dot, u), 0};
+  st.dash = {quotientOrZero(m1, means.dash / 3), quotientOrZero(means.dash, u), 0};
+  st.elementSpace = {quotientOrZero(m1, elementSpace), quotientOrZero(elementSpace, u), 0};
+
+  std::vector<std::string> lines = speedLines(st);
+  lines.push_back("DOT:" + using_format("###.# WPM", st.dot.wpm) + ",  AVG RATIO:" + using_format("###.##", st.dot.ratio));
+  lines.push_back("DASH:" + using_format("###.# WPM", st.dash.wpm) + ", AVG RATIO:" + using_format("###.#", st.dash.ratio));
+  lines.push_back("ELEMENT SPACE:" + using_format("###.# WPM", st.elementSpace.wpm) + ", AVG RATIO:" +
+                  using_format("###.##", st.elementSpace.ratio));
+
+  if (!(h.elementLongSpace.full && h.letterSpace.full && h.wordSpace.full)) return lines;
+  const double longSpace = ringMeanDouble(h.elementLongSpace);
+  const double letterSpace = ringMeanDouble(h.letterSpace);
+  const double wordSpace = ringMeanDouble(h.wordSpace);
+  st.avgLetterSpace = letterSpace;
+  if (h.elementLongSpace.fresh) {
+    st.elementLongSpace = spaceFigures(h.elementLongSpace, longSpace, 2, m1, u);
+    h.elementLongSpace.fresh = false;
+  }
+  if (h.letterSpace.fresh) {
+    st.letterSpace = spaceFigures(h.letterSpace, letterSpace, 3, m1, u);
+    h.letterSpace.fresh = false;
+  }
+  if (h.wordSpace.fresh) {
+    st.wordSpace = spaceFigures(h.wordSpace, wordSpace, 6, m1, u);
+    means.elementLongSpace = static_cast<float>(longSpace);
+    means.letterSpace = static_cast<float>(letterSpace);
+    means.wordSpace = static_cast<float>(wordSpace);
+    st.wordSpeed = morse::wordSpeed(means, morse::CodeForm::American);
+    h.wordSpace.fresh = false;
+  }
+  lines.push_back(threeFigureLine("ELEMENT SPACE LONG:", st.elementLongSpace));
+  lines.push_back(threeFigureLine("LETTER SPACE:", st.letterSpace));
+  lines.push_back(threeFigureLine("WORD SPACE:", st.wordSpace));
+  lines.push_back("WORD SPEED (MORSE):" + using_format("###.# WPM", st.wordSpeed));
+  return lines;
+}
+
+std::vector<std::string> internationalStatistics(double m1, CaptureState& capture, LiveStatistics& st) {
+  ClassHistories& h = capture.histories;
+  if (!firstGroupReady(h)) return {};
+  morse::ClassAverages means;
+  const double elementSpace = measureElements(morse::CodeForm::International, m1, capture, st, means);
+  const double letterSpace = ringMeanDouble(h.letterSpace);
+  const double wordSpace = ringMeanDouble(h.wordSpace);
+  means.letterSpace = static_cast<float>(letterSpace);
+  means.wordSpace = static_cast<float>(wordSpace);
+  st.avgLetterSpace = letterSpace;
+  const float u = capture.unitMs;
+  st.dot = {quotientOrZero(m1, u), quotientOrZero(means.dot, u), 0};
+  st.dash = {quotientOrZero(m1, (elementSpace + means.dash) / 4), quotientOrZero(means.dash, u),
+             quotientOrZero(h.dash.last, u)};
+  st.elementSpace = spaceFigures(h.elementSpace, elementSpace, 1, m1, u);
+  if (h.letterSpace.fresh) {
+    st.letterSpace = spaceFigures(h.letterSpace, letterSpace, 3, m1, u);
+    h.letterSpace.fresh = false;
+  }
+  if (h.wordSpace.fresh) {
+    st.wordSpace = spaceFigures(h.wordSpace, wordSpace, 7, m1, u);
+    st.wordSpeed = morse::wordSpeed(means, morse::CodeForm::International);
+    h.wordSpace.fresh = false;
+  }
+
+  std::vector<std::string> lines = speedLines(st);
+  lines.push_back("DOT:" + using_format("###.# WPM", st.dot.wpm) + ",  WEIGHTING:" + using_format("##.###", st.dot.ratio));
+  lines.push_back(threeFigureLine("DASH:", st.dash));
+  lines.push_back(threeFigureLine("ELEMENT SPACE:", st.elementSpace));
+  if (h.letterSpace.full) lines.push_back(threeFigureLine("LETTER SPACE:", st.letterSpace));
+  if (h.wordSpace.full) {
+    lines.push_back(threeFigureLine("WORD SPACE:", st.wordSpace));
+    lines.push_back("WORD SPEED (PARIS):" + using_format("###.# WPM", st.wordSpeed));
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> refreshStatistics(morse::CodeForm form, double msPerUnitAt1Wpm, CaptureState& capture,
+                                           LiveStatistics& statistics) {
+  if (form == morse::CodeForm::American) return americanStatistics(msPerUnitAt1Wpm, capture, statistics);
+  return internationalStatistics(msPerUnitAt1Wpm, capture, statistics);
+}
+
+}  // namespace recorder

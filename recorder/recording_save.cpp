@@ -1,0 +1,56 @@
+#include "recorder/recording_save.h"
+
+#include "console/console_error.h"
+#include "console/prompt.h"
+#include "morse/recording.h"
+
+namespace recorder {
+namespace {
+
+std::string failureReason(int errorNumber) {
+  switch (errorNumber) {
+    case console::error::bad_file_name: return "BAD FILE NAME";
+    case console::error::path_not_found: return "PATH NOT FOUND";
+    default: return "ERROR " + std::to_string(errorNumber);
+  }
+}
+
+bool isYes(const std::string& answer) { return answer == "Y" || answer == "y"; }
+
+}  // namespace
+
+std::string temporaryNameFor(std::string_view fileName) {
+  const std::size_t folderEnd = fileName.find_last_of("\\/");
+  const std::string_view folder = folderEnd == std::string_view::npos ? "" : fileName.substr(0, folderEnd + 1);
+  return std::string(folder) + "FLSAVE.$$$";
+}
+
+void offerSave(console::Console& console, morse::CodeForm form, float characterSpeed, float wordSpeed,
+               std::span<const std::int16_t> values) {
+  const morse::CodeFormNames& names = morse::namesOf(form);
+  std::string answer = "Y";
+  console.print_text("SAVE FILE OF MORSE CODE (Y/N)");
+  console::prompt_text(console, answer);
+  std::string fileName(names.recorderDefaultName);
+  while (isYes(answer)) {
+    console.print_text("ENTER FILE NAME (" + std::string(names.promptPattern) + ")");
+    console::prompt_text(console, fileName);
+    console.print_text("*** SAVING FILE ***");
+    console.new_line();
+    try {
+      const std::string temporary = temporaryNameFor(fileName);
+      morse::saveRecording(console, temporary, characterSpeed, wordSpeed, values);
+      console.replace_file(temporary, fileName);
+      return;
+    } catch (const console::ConsoleError& error) {
+      console.close_all();
+      console.print_text("*** " + fileName + " NOT SAVED: " + failureReason(error.number()) + " ***");
+      console.new_line();
+    }
+    answer = "N";
+    console.print_text("SAVE FILE OF MORSE CODE (Y/N)");
+    console::prompt_text(console, answer);
+  }
+}
+
+}  // namespace recorder

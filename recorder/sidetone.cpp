@@ -1,0 +1,92 @@
+#include "recorder/sidetone.h"
+
+#include "pc/ports.h"
+
+namespace recorder {
+namespace {
+
+// Mode register value: channel 2, low byte then high byte, mode 3 (square wave), binary.
+constexpr int channel2SquareWave = 0xB6;
+constexpr int speakerOnBits = pc::speaker_gate_timer_2 | pc::speaker_gate_data;
+
+}  // namespace
+
+Sidetone::~Sidetone() {
+  // The console refuses every call once a break is pending, so the speaker is
+  // silenced on the machine directly.
+  if (sounding_) console_.machine().port_out(pc::port::speaker_gate, speakerOff_);
+}
+
+void Sidetone::prepare() {
+  speakerOff_ = static_cast<std::uint8_t>(console_.port_in(pc::port::speaker_gate));
+  console_.port_out(pc::port::pit_mode, channel2SquareWave);
+  speakerBase_ = static_cast<std::uint8_t>(console_.port_in(pc::port::speaker_gate));
+  toneHigh_ = closureToneHigh;
+  console_.port_out(pc::port::pit_channel_2, 0);
+  console_.port_out(pc::port::pit_channel_2, toneHigh_);
+}
+
+void Sidetone::on() {
+  sounding_ = true;
+  console_.port_out(pc::port::speaker_gate, speakerBase_ | speakerOnBits);
+}
+
+void Sidetone::off() {
+  console_.port_out(pc::port::speaker_gate, speakerOff_);
+  sounding_ = false;
+}
+
+void Sidetone::click(int toneHigh) {
+  toneHigh_ = toneHigh;
+  console_.port_out(pc::port::pit_channel_2, 0);
+  console_.port_out(pc::port::pit_channel_2, toneHigh_);
+  on();
+  const float start = clock_.now();
+  while (!(1000 * (clock_.now() - start) > 1)) {
+  }
+  off();
+}
+
+void Sidetone::closureSound() {
+  if (mode_ == SidetoneMode::Click) {
+    click(closureToneHigh);
+  } else {
+    on();
+  }
+}
+
+void Sidetone::releaseSound() {
+  if (mode_ == SidetoneMode::Click) {
+    click(releaseToneHigh);
+  } else {
+    off();
+  }
+}
+
+namespace {
+
+void waitMilliseconds(FastClock& clock, int milliseconds) {
+  const float start = clock.now();
+  while (!(1000 * (clock.now() - start) >= static_cast<float>(milliseconds))) {
+  }
+}
+
+}  // namespace
+
+void playback(console::Console& console, FastClock& clock, Sidetone& sidetone, morse::CodeForm form,
+              std::span<const std::int16_t> values) {
+  for (const std::int16_t v : values) {
+    if (v <= 0) {
+      if (form == morse::CodeForm::International) sidetone.off();
+      waitMilliseconds(clock, -v);
+    } else {
+      sidetone.closureSound();
+      waitMilliseconds(clock, v);
+      sidetone.releaseSound();
+    }
+    if (console.poll_key() == "\x1b") break;
+  }
+  sidetone.off();
+}
+
+}  // namespace recorder

@@ -1,0 +1,114 @@
+#include "recorder/element_classes.h"
+
+#include <gtest/gtest.h>
+
+namespace recorder {
+namespace {
+
+using morse::CodeForm;
+
+morse::UnitWidths americanWidths() { return {1, 3, 6, 9, 1, 2, 3, 6, 2}; }
+morse::UnitWidths internationalWidths() { return {1, 3, 0, 0, 1, 0, 3, 7, 2}; }
+
+TEST(ElementClassesTest, MarksAtAndAroundTheBoundaries) {
+  // Dot 1 and dash 4 put the dot/dash boundary at exactly 2 elements, 100 ms at u = 50.
+  morse::UnitWidths w = americanWidths();
+  w.dash = 4;
+  w.longDash = 16;  // dash/long dash at exactly 8 elements, 400 ms
+  const ClassLimits american = classLimits(w, CodeForm::American);
+  morse::UnitWidths wi = internationalWidths();
+  wi.dash = 4;
+  const ClassLimits international = classLimits(wi, CodeForm::International);
+  struct Case {
+    const ClassLimits& limits;
+    int markMs;
+    MarkClass expected;
+  };
+  const Case cases[] = {
+      {american, 0, MarkClass::Dot},         {american, 99, MarkClass::Dot},
+      {american, 100, MarkClass::Dash},      {american, 399, MarkClass::Dash},
+      {american, 400, MarkClass::Longer},    {american, 30000, MarkClass::Longer},
+      {international, 99, MarkClass::Dot},   {international, 100, MarkClass::Dash},
+      {international, 30000, MarkClass::Dash},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(classifyMark(c.limits, c.markMs, 50), c.expected) << c.markMs;
+  }
+}
+
+TEST(ElementClassesTest, SpaceClassAndPlacement) {
+  // Element long space 1.5 keeps the letter space boundary (212 ms) below the short
+  // letter threshold; letter 3 and word 6 at u = 100 give the thresholds 240, 375 and
+  // 480 ms and the letter/word boundary 424.26 ms.
+  morse::UnitWidths w = americanWidths();
+  w.elementLongSpace = 1.5f;
+  const ClassLimits american = classLimits(w, CodeForm::American);
+  const ClassLimits international = classLimits(internationalWidths(), CodeForm::International);
+  struct Case {
+    const ClassLimits& limits;
+    int spaceMs;
+    SpaceLabel expected;
+  };
+  const Case cases[] = {
+      {american, 0, {SpaceClass::ElementSpace, Placement::Normal}},
+      {american, 122, {SpaceClass::ElementSpace, Placement::Normal}},  // B(1, 1.5) = 1.2247
+      {american, 123, {SpaceClass::ElementLongSpace, Placement::Normal}},
+      {american, 212, {SpaceClass::ElementLongSpace, Placement::Normal}},  // B(1.5, 3) = 2.1213
+      {american, 213, {SpaceClass::LetterSpace, Placement::Short}},
+      {american, 240, {SpaceClass::LetterSpace, Placement::Short}},
+      {american, 241, {SpaceClass::LetterSpace, Placement::Normal}},
+      {american, 375, {SpaceClass::LetterSpace, Placement::Normal}},
+      {american, 376, {SpaceClass::LetterSpace, Placement::Long}},
+      {american, 424, {SpaceClass::LetterSpace, Placement::Long}},
+      {american, 425, {SpaceClass::WordSpace, Placement::Short}},
+      {american, 479, {SpaceClass::WordSpace, Placement::Short}},
+      {american, 480, {SpaceClass::WordSpace, Placement::Normal}},
+      {american, 32768, {SpaceClass::WordSpace, Placement::Normal}},
+      {international, 173, {SpaceClass::ElementSpace, Placement::Normal}},  // B(1, 3) = 1.732
+      {international, 174, {SpaceClass::LetterSpace, Placement::Short}},
+      {international, 457, {SpaceClass::LetterSpace, Placement::Long}},  // B(3, 7) = 4.583
+      {international, 459, {SpaceClass::WordSpace, Placement::Short}},
+      {international, 560, {SpaceClass::WordSpace, Placement::Normal}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(classifySpace(c.limits, c.spaceMs, 100), c.expected) << c.spaceMs;
+  }
+}
+
+TEST(ElementClassesTest, SpaceOnABoundaryBelongsToTheLongerClass) {
+  // Letter space 1 and word space 4: the boundary is exactly 2 elements, 100 ms at u = 50.
+  morse::UnitWidths w = internationalWidths();
+  w.elementSpace = 0.25f;
+  w.letterSpace = 1;
+  w.wordSpace = 4;
+  const ClassLimits limits = classLimits(w, CodeForm::International);
+  EXPECT_EQ(classifySpace(limits, 99, 50).spaceClass, SpaceClass::LetterSpace);
+  EXPECT_EQ(classifySpace(limits, 100, 50).spaceClass, SpaceClass::WordSpace);
+}
+
+TEST(ElementClassesTest, SpaceLines) {
+  struct Case {
+    CodeForm form;
+    SpaceLabel label;
+    const char* line;
+  };
+  const Case cases[] = {
+      {CodeForm::American, {SpaceClass::ElementSpace, Placement::Normal}, "SPACE: | ELE |     |     |     |"},
+      {CodeForm::American, {SpaceClass::ElementLongSpace, Placement::Normal}, "SPACE: |     | ELE |     |     |"},
+      {CodeForm::American, {SpaceClass::LetterSpace, Placement::Long}, "SPACE: |     |     |  LTR|     |"},
+      {CodeForm::American, {SpaceClass::LetterSpace, Placement::Normal}, "SPACE: |     |     | LTR |     |"},
+      {CodeForm::American, {SpaceClass::LetterSpace, Placement::Short}, "SPACE: |     |     |LTR  |     |"},
+      {CodeForm::American, {SpaceClass::WordSpace, Placement::Normal}, "SPACE: |     |     |     | WRD |"},
+      {CodeForm::American, {SpaceClass::WordSpace, Placement::Short}, "SPACE: |     |     |     |WRD  |"},
+      {CodeForm::International, {SpaceClass::ElementSpace, Placement::Normal}, "SPACE: | ELE |     |     |"},
+      {CodeForm::International, {SpaceClass::LetterSpace, Placement::Long}, "SPACE: |     |  LTR|     |"},
+      {CodeForm::International, {SpaceClass::LetterSpace, Placement::Normal}, "SPACE: |     | LTR |     |"},
+      {CodeForm::International, {SpaceClass::LetterSpace, Placement::Short}, "SPACE: |     |LTR  |     |"},
+      {CodeForm::International, {SpaceClass::WordSpace, Placement::Normal}, "SPACE: |     |     | WRD |"},
+      {CodeForm::International, {SpaceClass::WordSpace, Placement::Short}, "SPACE: |     |     |WRD  |"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(spaceLineText(c.form, c.label), c.line);
+}
+
+}  // namespace
+}  // namespace recorder

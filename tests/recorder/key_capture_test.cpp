@@ -1,0 +1,161 @@
+#include "recorder/key_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
+
+#include "recorder/fast_clock.h"
+
+namespace recorder {
+namespace {
+
+using morse::CodeForm;
+
+// The fast clock at a tick count, as the recorder reads it.
+float tickTime(int ticks) {
+  return static_cast<float>(static_cast<double>(ticks) * 65536 / 1193180) * fastClockScale;
+}
+
+ClassLimits internationalLimits() { return classLimits({1, 3, 0, 0, 1, 0, 3, 7, 2}, CodeForm::International); }
+
+CaptureState freshCapture(float correctionMs) {
+  CaptureState capture;
+  capture.unitMs = 60;
+  capture.correctionMs = correctionMs;
+  return capture;
+}
+
+// Runs one key sample per tick, '#' closed and '.' open, from tick 100 on, as the
+// recording loop sees them: the event of a closed sample first, then the release check.
+void runSamples(CaptureState& capture, const ClassLimits& limits, std::string_view samples) {
+  int tick = 100;
+  for (const char sample : samples) {
+    const float now = tickTime(tick++);
+    if (sample == '#') onKeyClosed(capture, limits, now);
+    pollRelease(capture, limits, now);
+  }
+}
+
+std::vector<int> stored(const CaptureState& capture) {
+  const auto values = recordedValues(capture);
+  return {values.begin(), values.end()};
+}
+
+TEST(KeyCaptureTest, FirstClosureStoresNothingAndValuesAlternate) {
+  CaptureState capture = freshCapture(0);
+  runSamples(capture, internationalLimits(), "...###.....##########...");
+  // Marks from first to last closed sample: 2 and 9 ticks of 1.9997 ms; the space
+  // between them 6 ticks.
+  EXPECT_EQ(stored(capture), (std::vector<int>{4, -12, 18}));
+  EXPECT_FALSE(capture.waitingForFirstMark);
+  EXPECT_EQ(capture.recordingStart, tickTime(103));
+}
+
+TEST(KeyCaptureTest, SingleSampleMarkIsTheRoundedCorrection) {
+  for (const auto& [correction, expected] : {std::pair{0.0f, 0}, {2.0f, 2}, {2.5f, 3}}) {
+    CaptureState capture = freshCapture(correction);
+    runSamples(capture, internationalLimits(), "#...");
+    EXPECT_EQ(stored(capture), std::vector<int>{expected}) << correction;
+  }
+}
+
+TEST(KeyCaptureTest, OneOpenTickIsBridgedTwoEndTheMark) {
+  CaptureState capture = freshCapture(2);
+  runSamples(capture, internationalLimits(), "###.###..#..");
+  // The bridged mark runs over 6 ticks (12 ms) plus the correction; it ends at its
+  // last closed sample, and the space to the next closure loses the correction.
+  EXPECT_EQ(stored(capture), (std::vector<int>{14, -4, 2}));
+}
+
+TEST(KeyCaptureTest, ReleaseIsSeenAtTheSecondOpenTick) {
+  CaptureState capture = freshCapture(0);
+  const ClassLimits limits = internationalLimits();
+  onKeyClosed(capture, limits, tickTime(10));
+  EXPECT_FALSE(pollRelease(capture, limits, tickTime(11)));
+  EXPECT_TRUE(capture.keyDown);
+  EXPECT_TRUE(pollRelease(capture, limits, tickTime(12)));
+  EXPECT_FALSE(capture.keyDown);
+}
+
+TEST(KeyCaptureTest, DurationsBeyondSixteenBitsAreHeldAtTheLimit) {
+  const ClassLimits limits = internationalLimits();
+  CaptureState capture = freshCapture(0);
+  onKeyClosed(capture, limits, 1);
+  onKeyClosed(capture, limits, 40);  // held for 39 s
+  pollRelease(capture, limits, 41);
+  onKeyClosed(capture, limits, 101);  // after a pause of 61 s
+  EXPECT_EQ(stored(capture), (std::vector<int>{32767, -32768}));
+  EXPECT_EQ(storedMilliseconds(1e30f), 32767);
+  EXPECT_EQ(storedMilliseconds(-1e30f), -32768);
+}
+
+TEST(KeyCaptureTest, SpaceShorterThanTheCorrectionIsStoredAsZero) {
+  CaptureState capture = freshCapture(10);
+  runSamples(capture, internationalLimits(), "#..#..");
+  EXPECT_EQ(stored(capture), (std::vector<int>{10, 0, 10}));
+}
+
+TEST(KeyCaptureTest, SpacesGoIntoTheirHistories) {
+  CaptureState capture = freshCapture(0);
+  const ClassLimits limits = internationalLimits();
+  // Element space 60 ms, letter space 180 ms, word space 420 ms at u = 60.
+  const KeyClosedOutcome first = onKeyClosed(capture, limits, 1.0f);
+  EXPECT_TRUE(first.markBegan);
+  EXPECT_FALSE(first.space);
+  float t = 1.0f;
+  for (const float space : {0.060f, 0.180f, 0.420f}) {
+    pollRelease(capture, limits, t + 0.010f);
+    t += space;
+    const KeyClosedOutcome outcome = onKeyClosed(capture, limits, t);
+    ASSERT_TRUE(outcome.space);
+  }
+  EXPECT_EQ(capture.histories.elementSpace.last, 60);
+  EXPECT_EQ(capture.histories.letterSpace.last, 180);
+  EXPECT_TRUE(capture.histories.letterSpace.fresh);
+  EXPECT_EQ(capture.histories.wordSpace.last, 420);
+  EXPECT_EQ(capture.histories.dot.position, 4);
+}
+
+TEST(KeyCaptureTest, FullStoreDropsFurtherValuesAndKeepsAlternating) {
+  CaptureState capture = freshCapture(0);
+  capture.waitingForFirstMark = false;
+  capture.nextIndex = storeCapacity;  // the next value is a space, in the last slot
+  const ClassLimits limits = internationalLimits();
+  onKeyClosed(capture, limits, 2.0f);
+  pollRelease(capture, limits, 2.1f);
+  onKeyClosed(capture, limits, 2.2f);
+  EXPECT_EQ(capture.nextIndex, storeCapacity + 1);
+  EXPECT_LT(capture.markSpace[storeCapacity], 0);
+  closeRecording(capture, 90);
+  EXPECT_EQ(capture.nextIndex, storeCapacity + 1);
+  EXPECT_EQ(capture.markSpace[storeCapacity], -180);
+}
+
+TEST(KeyCaptureTest, ClosingSpace) {
+  struct Case {
+    std::vector<std::int16_t> values;  // entries 1..
+    double avgLetterSpace;
+    std::vector<int> expected;
+  };
+  const Case cases[] = {
+      {{}, 90, {}},                      // nothing recorded: index 0 takes it
+      {{120}, 90, {120, -180}},          // ends with a mark: appended
+      {{120, -300}, 90, {120, -180}},    // ends with a space: replaced
+      {{0}, 0, {0, 0}},                  // a mark of 0 ms is still a mark
+      {{60}, 60.25, {60, -120}},         // -120.5 rounds to the even neighbour
+      {{60}, 60.75, {60, -122}},
+  };
+  for (const Case& c : cases) {
+    CaptureState capture = freshCapture(0);
+    for (const std::int16_t v : c.values) capture.markSpace[static_cast<std::size_t>(capture.nextIndex++)] = v;
+    closeRecording(capture, c.avgLetterSpace);
+    EXPECT_EQ(stored(capture), c.expected);
+    if (c.values.empty()) {
+      EXPECT_EQ(capture.markSpace[0], -180);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace recorder
