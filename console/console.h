@@ -91,6 +91,8 @@ class Console {
   void close_all();
   // Replaces (or creates) `target` with the file `source`, as one step.
   void replace_file(std::string_view source, std::string_view target);
+  // Deletes a file (53 when there is none).
+  void remove_file(std::string_view name);
   void list_files(std::string_view pattern);
 
   // Event keys: handlers for F1..F10, run at check_events when armed and pressed.

@@ -66,4 +66,12 @@ void Console::replace_file(std::string_view source, std::string_view target) {
   if (ec) throw ConsoleError(error::path_file_access);
 }
 
+void Console::remove_file(std::string_view name) {
+  check_break();
+  const std::filesystem::path path = resolve_dos_name(disk_root(), name);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) throw ConsoleError(error::file_not_found);
+  if (!std::filesystem::remove(path, ec) || ec) throw ConsoleError(error::path_file_access);
+}
+
 }  // namespace console

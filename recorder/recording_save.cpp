@@ -11,7 +11,17 @@ std::string failureReason(int errorNumber) {
   switch (errorNumber) {
     case console::error::bad_file_name: return "BAD FILE NAME";
     case console::error::path_not_found: return "PATH NOT FOUND";
+    case console::error::disk_full: return "DISK FULL";
+    case console::error::path_file_access: return "FILE ACCESS ERROR";
     default: return "ERROR " + std::to_string(errorNumber);
+  }
+}
+
+// A failed save leaves no temporary file behind, if it got as far as creating one.
+void discardTemporary(console::Console& console, const std::string& temporary) {
+  try {
+    console.remove_file(temporary);
+  } catch (const console::ConsoleError&) {
   }
 }
 
@@ -37,13 +47,13 @@ void offerSave(console::Console& console, morse::CodeForm form, float characterS
     console::prompt_text(console, fileName);
     console.print_text("*** SAVING FILE ***");
     console.new_line();
+    const std::string temporary = temporaryNameFor(fileName);
     try {
-      const std::string temporary = temporaryNameFor(fileName);
       morse::saveRecording(console, temporary, characterSpeed, wordSpeed, values);
       console.replace_file(temporary, fileName);
       return;
     } catch (const console::ConsoleError& error) {
-      console.close_all();
+      discardTemporary(console, temporary);
       console.print_text("*** " + fileName + " NOT SAVED: " + failureReason(error.number()) + " ***");
       console.new_line();
     }

@@ -142,6 +142,14 @@ TEST(TextFiles, ReplaceFileSwapsInTheNewFileInOneStep) {
   EXPECT_EQ(error_number([&] { rig.console.replace_file("GONE.TMP", "X.DAT"); }), error::file_not_found);
 }
 
+TEST(TextFiles, RemoveFileDeletesOnlyAnExistingFile) {
+  ConsoleRig rig;
+  rig.disk.write("AM-REC.TMP", "x");
+  rig.console.remove_file("am-rec.tmp");
+  EXPECT_FALSE(std::filesystem::exists(rig.disk.path() / "AM-REC.TMP"));
+  EXPECT_EQ(error_number([&] { rig.console.remove_file("AM-REC.TMP"); }), error::file_not_found);
+}
+
 TEST(TextFiles, AFileThatCannotBeWrittenIsAnError) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   ScriptHost host;
