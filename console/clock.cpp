@@ -109,6 +109,11 @@ void Console::beep() {
   }
 }
 
+void Console::wait_for_tick() {
+  check_break();
+  pc_.halt();
+}
+
 void Console::busy_delay(long steps) {
   check_break();
   for (long step = 0; step < steps; ++step) pc_.charge(pc::Operation::DelayStep);

@@ -60,6 +60,8 @@ class Console {
   void beep();
   // An empty counting loop of the given number of steps.
   void busy_delay(long steps);
+  // Returns after the next tick of the system timer, the processor idle meanwhile.
+  void wait_for_tick();
 
   // Graphics, relative to the viewport; points outside it are not drawn. Every one of
   // them is error 5 in text mode. A negative border draws no outline.

@@ -35,6 +35,12 @@ class Host {
   virtual void poll_input(Pc& pc) = 0;
   // Whether the hand key was closed at the given machine time (not later than now).
   virtual bool hand_key_down(std::uint64_t at_ns) = 0;
+  // The processor has nothing to do until the given machine time (it halted until the
+  // next timer interrupt). The headless host jumps its virtual time there; a real host
+  // may sleep. By default the time is spent as delay steps.
+  virtual void idle_until(std::uint64_t at_ns) {
+    while (now_ns() < at_ns) charge(Operation::DelayStep);
+  }
   // The speaker changed at the given machine time.
   virtual void speaker_changed(std::uint64_t at_ns, SpeakerState state) = 0;
   // The microphone signal at the given machine time, 8-bit unsigned, 128 for silence.

@@ -95,6 +95,13 @@ void Pc::run_tick_handler(std::uint64_t tick_ns) {
   d.tick_handler();
 }
 
+void Pc::halt() {
+  Devices& d = *devices_;
+  if (d.in_tick_handler) return;
+  host_.idle_until(d.tick_clock.next_tick_ns());
+  run_due_ticks();
+}
+
 std::uint32_t Pc::tick_count() {
   charge(Operation::ClockRead);
   return devices_->tick_clock.count();

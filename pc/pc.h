@@ -52,6 +52,10 @@ class Pc {
   // Sets the count (taken modulo ticks_per_day); the timer's phase runs on.
   void set_tick_count(std::uint32_t ticks);
 
+  // Halts the processor until the next tick of the timer, which then runs (the HLT
+  // instruction; any other interrupt the machine has is handled at that tick too).
+  void halt();
+
   // The user's hook on the timer interrupt (INT 1Ch): called at every tick, at that
   // tick's machine time, never re-entered; machine operations inside it cost time but
   // run no further ticks. A tick that comes while the previous call is still running

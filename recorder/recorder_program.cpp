@@ -140,7 +140,10 @@ bool refreshDisplay(RecordingSession& s) {
   return false;
 }
 
-// Until Esc or a full store.
+// Until Esc or a full store. Between two ticks nothing can change but the keyboard:
+// no key event is posted and the clock stands still. So after each pass the loop
+// rests until the next tick, which handles every event within its own tick and
+// leaves the processor idle meanwhile.
 void runRecordingLoop(RecordingSession& s) {
   for (;;) {
     takeKeyEvents(s);
@@ -149,11 +152,13 @@ void runRecordingLoop(RecordingSession& s) {
     const float t = s.clock.now();
     if (pollRelease(s.capture, s.limits, t)) s.sidetone.releaseSound();
     takeKeyEvents(s);
-    if (s.capture.waitingForFirstMark || s.capture.keyDown) continue;
-    const float elapsed = t - s.capture.recordingStart;
-    s.elapsedMinutes = static_cast<float>(console::floor_of(elapsed / 60));
-    s.elapsedSeconds = static_cast<float>(console::mod_of(elapsed, 60));
-    if (refreshDisplay(s)) return;
+    if (!s.capture.waitingForFirstMark && !s.capture.keyDown) {
+      const float elapsed = t - s.capture.recordingStart;
+      s.elapsedMinutes = static_cast<float>(console::floor_of(elapsed / 60));
+      s.elapsedSeconds = static_cast<float>(console::mod_of(elapsed, 60));
+      if (refreshDisplay(s)) return;
+    }
+    s.console.wait_for_tick();
   }
 }
 

@@ -42,8 +42,7 @@ void Sidetone::click(int toneHigh) {
   console_.port_out(pc::port::pit_channel_2, toneHigh_);
   on();
   const float start = clock_.now();
-  while (!(1000 * (clock_.now() - start) > 1)) {
-  }
+  while (!(1000 * (clock_.now() - start) > 1)) console_.wait_for_tick();
   off();
 }
 
@@ -65,10 +64,10 @@ void Sidetone::releaseSound() {
 
 namespace {
 
-void waitMilliseconds(FastClock& clock, int milliseconds) {
+// The clock moves only at ticks, so the wait rests from one tick to the next.
+void waitMilliseconds(console::Console& console, FastClock& clock, int milliseconds) {
   const float start = clock.now();
-  while (!(1000 * (clock.now() - start) >= static_cast<float>(milliseconds))) {
-  }
+  while (!(1000 * (clock.now() - start) >= static_cast<float>(milliseconds))) console.wait_for_tick();
 }
 
 }  // namespace
@@ -78,10 +77,10 @@ void playback(console::Console& console, FastClock& clock, Sidetone& sidetone, m
   for (const std::int16_t v : values) {
     if (v <= 0) {
       if (form == morse::CodeForm::International) sidetone.off();
-      waitMilliseconds(clock, -v);
+      waitMilliseconds(console, clock, -v);
     } else {
       sidetone.closureSound();
-      waitMilliseconds(clock, v);
+      waitMilliseconds(console, clock, v);
       sidetone.releaseSound();
     }
     if (console.poll_key() == "\x1b") break;

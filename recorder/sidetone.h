@@ -35,7 +35,8 @@ class Sidetone {
   // Writes port 0x61 back as it was found.
   void off();
   // A click: the pitch set, the speaker on until the fast clock has moved on by
-  // more than 1 ms (the next tick), then off.
+  // more than 1 ms (the next tick), then off. The clock moves only at ticks, so the
+  // wait rests until the next one.
   void click(int toneHigh);
   void closureSound();
   void releaseSound();

@@ -139,6 +139,25 @@ TEST(HeadlessHost, EventsAndTheTimeLimitReachABusyProgram) {
   EXPECT_NO_THROW(pc.port_out(port::speaker_gate, 0));  // the program's clean-up still runs
 }
 
+TEST(HeadlessHost, HaltJumpsToTheNextTickAndTakesTheEventsOnTheWay) {
+  HeadlessHost host({.events = parse_event_script("0.0101 press x\n", "e")});
+  Pc pc(host, {.start_seconds_since_midnight = 0});
+  host.attach(pc);
+  std::vector<std::uint64_t> ticks;
+  pc.set_timer_tick_handler([&] { ticks.push_back(pc.now_ns()); });
+  pc.halt();
+  // At the standard rate the first tick comes 65536 cycles (54.9 ms) after power-on.
+  ASSERT_EQ(ticks.size(), 1u);
+  EXPECT_EQ(ticks[0], 54'925'494u);
+  EXPECT_EQ(host.now_ns(), ticks[0] + OperationCosts{}.delay_step_ns);
+  const auto key = pc.pop_key();
+  ASSERT_TRUE(key.has_value());
+  EXPECT_EQ(key->character, 'x');
+  pc.halt();
+  EXPECT_EQ(ticks.size(), 2u);
+  pc.set_timer_tick_handler({});
+}
+
 TEST(HeadlessHost, ScriptedBreakStopsTheRun) {
   HeadlessHost host({.events = parse_event_script("0.001 press Ctrl-C\n", "e")});
   Pc pc(host, {});

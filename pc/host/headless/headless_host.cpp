@@ -38,6 +38,13 @@ void HeadlessHost::charge(Operation operation) {
   }
 }
 
+void HeadlessHost::idle_until(std::uint64_t at_ns) {
+  // Scripted events between now and then are taken at the wake-up, as an idle
+  // processor would see them at its next interrupt.
+  if (at_ns > now_ns_) now_ns_ = at_ns;
+  charge(Operation::DelayStep);
+}
+
 void HeadlessHost::poll_input(Pc& pc) {
   for (; next_event_ < script_.events.size() && script_.events[next_event_].at_ns <= now_ns_; ++next_event_) {
     const ScriptEvent& event = script_.events[next_event_];
