@@ -1,6 +1,7 @@
 #include "analyzer/analyzer_program.h"
 
 #include <string>
+#include <utility>
 
 #include "analyzer/analysis_pass.h"
 #include "analyzer/word_review.h"
@@ -119,8 +120,8 @@ void runAnalyzer(Console& console, morse::CodeForm form) {
   bool fileMenu = true;
   while (true) {
     try {
-      if (fileMenu) showFileMenu(console, state);
-      fileMenu = false;
+      // After a file error the name is asked again without the menu.
+      if (std::exchange(fileMenu, false)) showFileMenu(console, state);
       askFileName(console, state);
       if (state.fileName == "QUIT" || state.fileName == "EXIT") console.end_program();
       loadNamedRecording(console, state);
