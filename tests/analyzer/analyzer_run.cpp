@@ -35,6 +35,8 @@ programs::MachineResult runIn(const AnalyzerRunDirectory& directory, std::string
   programs::MachineOptions options;
   options.directory = directory.path();
   options.replies = std::move(replies);
+  // The final screen is enough for these tests; a capture at every prompt is slow.
+  options.capture_screens = false;
   return programs::run_headless(program, options);
 }
 
