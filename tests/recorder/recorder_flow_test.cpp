@@ -1,0 +1,240 @@
+// The recorders end to end on the headless machine: scripted replies and hand-key
+// events in, screen, transcript, speaker, clock and saved file out.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "morse/recording.h"
+#include "pc/host/headless/script_event.h"
+#include "programs/ostbrook.h"
+#include "programs/quenlow.h"
+#include "tests/recorder/recorder_rig.h"
+
+namespace recorder {
+namespace {
+
+using console::RunOutcome;
+using testing::Keying;
+using testing::RecorderRig;
+
+constexpr std::uint64_t msNs = 1'000'000;
+
+// International at dot = 30 ticks (60 ms, 20 WPM): elements of 1 and 3 units, spaces of 1, 3 and 7.
+void keyWords(Keying& keying, const std::vector<std::vector<std::string>>& words, std::vector<int>& expected) {
+  for (std::size_t w = 0; w < words.size(); ++w) {
+    for (std::size_t l = 0; l < words[w].size(); ++l) {
+      const int gap = l > 0 ? 90 : w > 0 ? 210 : 0;
+      if (gap > 0) expected.push_back(-2 * gap);
+      keying.space(gap);
+      const std::string& letter = words[w][l];
+      for (std::size_t e = 0; e < letter.size(); ++e) {
+        if (e > 0) {
+          keying.space(30);
+          expected.push_back(-60);
+        }
+        const int ticks = letter[e] == '.' ? 30 : 90;
+        keying.mark(ticks);
+        expected.push_back(2 * ticks);
+      }
+    }
+  }
+}
+
+std::vector<int> loadedValues(console::Console& console, const char* name) {
+  const morse::Recording recording = morse::loadRecording(console, name);
+  return {recording.durations.begin() + 1, recording.durations.begin() + recording.count};
+}
+
+TEST(RecorderFlowTest, QuenlowRecordsTextKeyedAtAKnownSpeed) {
+  Keying keying;
+  std::vector<int> expected;
+  const std::vector<std::string> paris = {".--.", ".-", ".-.", "..", "..."};
+  keyWords(keying, std::vector<std::vector<std::string>>(6, paris), expected);
+  keying.esc();
+  RecorderRig rig({"20", "N", "Y", ""}, keying.events);
+  EXPECT_EQ(rig.run(programs::quenlowMain), RunOutcome::Ended);
+
+  const std::vector<std::string> display = {
+      "TIME ELAPSED:  0:18 MIN:SEC",
+      "FILE SIZE:  1.7 % FULL",
+      "DOT SPEED:  8.3 PER SEC",
+      "CHARACTER SPEED: 20.0 WPM",
+      "DOT: 20.0 WPM,  WEIGHTING: 1.000",
+      "DASH: 20.0 WPM, AVG RATIO:  3.0, LAST RATIO:  3.0",
+      "ELEMENT SPACE: 20.0 WPM, AVG RATIO:  1.0, LAST RATIO:  1.0",
+      "LETTER SPACE: 20.0 WPM, AVG RATIO:  3.0, LAST RATIO:  3.0",
+      "WORD SPACE: 20.0 WPM, AVG RATIO:  7.0, LAST RATIO:  7.0",
+      "WORD SPEED (PARIS): 20.0 WPM",
+      "SPACE: | ELE |     |     |",
+      "SEND THE FOLLOWING TEXT:",
+  };
+  for (int row = 1; row <= 12; ++row) EXPECT_EQ(rig.rowAtReply(1, row), display[row - 1]) << row;
+  EXPECT_EQ(rig.rowAtReply(1, 23), "PLAYBACK MORSE CODE (Y/N) [ N ] ?");
+
+  const std::vector<std::string> labels = rig.spaceLines(26);
+  EXPECT_EQ(std::count(labels.begin(), labels.end(), "SPACE: | ELE |     |     |"), 54);
+  EXPECT_EQ(std::count(labels.begin(), labels.end(), "SPACE: |     | LTR |     |"), 24);
+  EXPECT_EQ(std::count(labels.begin(), labels.end(), "SPACE: |     |     | WRD |"), 5);
+
+  expected.push_back(-360);  // twice the mean letter space closes the recording
+  EXPECT_EQ(loadedValues(rig.console, "IM-REC.DAT"), expected);
+  const std::string file = rig.disk.read("IM-REC.DAT");
+  EXPECT_EQ(file.substr(0, 20), " 169 \r\n 20.0, 20.0\r\n");
+}
+
+TEST(RecorderFlowTest, OstbrookShowsTheFirstGroupOnceDotsDashesAndSpacesAreFull) {
+  Keying keying;
+  for (int i = 0; i < 10; ++i) keying.space(i > 0 ? 30 : 0).mark(i < 5 ? 30 : 90);
+  keying.esc();
+  RecorderRig rig({"20", "T", "N", "N"}, keying.events);
+  // A standard word of 50 units, so that the element at 1 WPM is 1200 ms.
+  rig.disk.write("AM-UNITS.DTA", "1, 3, 6, 9, 1, 2, 3, 15, 2\r\n");
+  EXPECT_EQ(rig.run(programs::ostbrookMain), RunOutcome::Ended);
+  const std::vector<std::string> display = {
+      "DOT SPEED:  8.3 PER SEC",
+      "CHARACTER SPEED: 20.0 WPM",
+      "DOT: 20.0 WPM,  AVG RATIO:  1.00",
+      "DASH: 20.0 WPM, AVG RATIO:  3.0",
+      "ELEMENT SPACE: 20.0 WPM, AVG RATIO:  1.00",
+      "",
+      "",
+      "",
+      "",
+      "SPACE: | ELE |     |     |     |",
+      "SEND THE FOLLOWING TEXT:",
+  };
+  for (int row = 3; row <= 13; ++row) EXPECT_EQ(rig.rowAtReply(2, row), display[row - 3]) << row;
+  EXPECT_EQ(rig.rowAtReply(1, 10), "USE TONE OR CLICK (T/C) [ C ] ?");
+}
+
+TEST(RecorderFlowTest, SpaceLabelsShowShortNormalAndLongPlacement) {
+  Keying keying;
+  keying.mark(30);
+  for (const int space : {70, 90, 120, 150, 210, 30}) keying.space(space).mark(30);
+  keying.esc();
+  RecorderRig rig({"20", "N", "N"}, keying.events);
+  EXPECT_EQ(rig.run(programs::quenlowMain), RunOutcome::Ended);
+  // u = 60 ms: letter spaces of 144 ms or less are short, above 225 ms long; word
+  // spaces below 336 ms are short.
+  EXPECT_EQ(rig.spaceLines(26), (std::vector<std::string>{
+                                    "SPACE: |     |LTR  |     |",
+                                    "SPACE: |     | LTR |     |",
+                                    "SPACE: |     |  LTR|     |",
+                                    "SPACE: |     |     |WRD  |",
+                                    "SPACE: |     |     | WRD |",
+                                    "SPACE: | ELE |     |     |",
+                                }));
+}
+
+TEST(RecorderFlowTest, OneOpenTickInsideAClosureIsBridgedTwoEndTheMark) {
+  Keying keying;
+  keying.mark(20).space(1).mark(20).space(2).mark(5).esc();
+  RecorderRig rig({"20", "N", "Y", ""}, keying.events);
+  EXPECT_EQ(rig.run(programs::quenlowMain), RunOutcome::Ended);
+  EXPECT_EQ(loadedValues(rig.console, "IM-REC.DAT"), (std::vector<int>{82, -4, 10, 0}));
+}
+
+TEST(RecorderFlowTest, EscapeEndsTheRecordingWithItsClosingSpace) {
+  struct Case {
+    const char* name;
+    Keying keying;
+    const char* file;
+  };
+  Keying nothing;
+  Keying keyHeld;
+  keyHeld.mark(30).space(60).keyDown();
+  Keying afterMark;
+  afterMark.mark(30);
+  const Case cases[] = {
+      {"before any key", nothing, " 1 \r\n  0.0,  0.0\r\n    0\r\n"},
+      // The mark held at Esc is lost; the space before it becomes the closing space.
+      {"with the key down", keyHeld, " 3 \r\n  0.0,  0.0\r\n   60,    0,    0\r\n"},
+      {"after a mark", afterMark, " 3 \r\n  0.0,  0.0\r\n   60,    0,    0\r\n"},
+  };
+  for (Case c : cases) {
+    c.keying.esc(300);
+    // A speed of 0 is asked again.
+    RecorderRig rig({"0", "20", "N", "Y", ""}, c.keying.events);
+    EXPECT_EQ(rig.run(programs::quenlowMain), RunOutcome::Ended) << c.name;
+    EXPECT_EQ(rig.disk.read("IM-REC.DAT"), c.file) << c.name;
+    EXPECT_NE(rig.host.transcript().find("*** THE SPEED MUST BE MORE THAN 0 ***\nENTER CHARACTER WPM +-50% [ 12 ] ? 20"),
+              std::string::npos);
+  }
+}
+
+TEST(RecorderFlowTest, AFailedSaveIsReportedAndAskedAgain) {
+  Keying keying;
+  keying.mark(30).esc();
+  RecorderRig rig({"20", "N", "Y", "NOFOLDER\\IM-X.DAT", "Y", "IM-OK.DAT"}, keying.events);
+  rig.disk.write("IM-OK.DAT", "an older recording");
+  EXPECT_EQ(rig.run(programs::quenlowMain), RunOutcome::Ended);
+  EXPECT_NE(rig.host.transcript().find("*** SAVING FILE ***\n"
+                                       "*** NOFOLDER\\IM-X.DAT NOT SAVED: PATH NOT FOUND ***\n"
+                                       "SAVE FILE OF MORSE CODE (Y/N) [ N ] ? Y\n"
+                                       "ENTER FILE NAME (IM-?????.DAT) [ NOFOLDER\\IM-X.DAT ] ? IM-OK.DAT\n"),
+            std::string::npos);
+  EXPECT_EQ(rig.disk.read("IM-OK.DAT"), " 3 \r\n  0.0,  0.0\r\n   60,    0,    0\r\n");
+  EXPECT_FALSE(std::filesystem::exists(rig.disk.path() / "FLSAVE.$$$"));
+
+  // Enter at the question asked again gives up, knowingly.
+  RecorderRig givingUp({"20", "N", "Y", "BAD*NAME.DAT", ""}, keying.events);
+  EXPECT_EQ(givingUp.run(programs::quenlowMain), RunOutcome::Ended);
+  EXPECT_NE(givingUp.host.transcript().find("NOT SAVED: BAD FILE NAME ***\nSAVE FILE OF MORSE CODE (Y/N) [ N ] ? \n"),
+            std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(givingUp.disk.path() / "FLSAVE.$$$"));
+}
+
+TEST(RecorderFlowTest, ClockIsRepairedPastMidnight) {
+  Keying keying;
+  keying.mark(30).space(6000).mark(30).esc();
+  RecorderRig rig({"20", "N", "N"}, keying.events, 23 * 3600 + 59 * 60 + 50);
+  EXPECT_EQ(rig.run(programs::quenlowMain), RunOutcome::Ended);
+  EXPECT_NE(rig.host.transcript().find("SAVE FILE OF MORSE CODE (Y/N) [ Y ] ? N\n *** INCREMENT DATE ***\n"),
+            std::string::npos);
+  // 23:59:50 and 12.6 s of recording.
+  EXPECT_EQ(rig.console.time_text(), "00:00:02");
+}
+
+TEST(RecorderFlowTest, AnAbnormalEndPutsTimerSpeakerAndClockBack) {
+  Keying keying;
+  keying.mark(30).space(30).keyDown().breakKey(100);  // with the tone sounding
+  RecorderRig rig({"20"}, keying.events);
+  EXPECT_EQ(rig.run(programs::quenlowMain), RunOutcome::Break);
+  ASSERT_FALSE(rig.host.speaker_log().empty());
+  EXPECT_TRUE(rig.host.speaker_log()[rig.host.speaker_log().size() - 2].state.sounding);
+  EXPECT_FALSE(rig.host.speaker_log().back().state.sounding);
+
+  const std::uint32_t before = rig.machine.tick_count();
+  rig.host.idle_until(rig.host.now_ns() + 110 * msNs);
+  EXPECT_LE(rig.machine.tick_count() - before, 3u);  // 18.2 ticks a second again
+
+  // The time of day is the start time plus the time that passed: 12:00:01 and a bit.
+  const double seconds = rig.machine.tick_count() * 65536.0 / 1193180;
+  EXPECT_NEAR(seconds, 12 * 3600 + 1.3, 0.5);
+}
+
+TEST(RecorderFlowTest, PlaybackSoundsEveryValueForAtLeastItsLength) {
+  Keying keying;
+  keying.mark(30).space(60).mark(90).esc(100);
+  const std::uint64_t escAt = keying.events.back().at_ns;
+  RecorderRig rig({"20", "Y", "N", "N"}, keying.events);
+  EXPECT_EQ(rig.run(programs::quenlowMain), RunOutcome::Ended);
+  std::vector<std::uint64_t> changes;
+  for (const pc::SpeakerChange& change : rig.host.speaker_log()) {
+    if (change.at_ns > escAt) changes.push_back(change.at_ns);
+  }
+  // On for the 60 ms mark, off for the 120 ms space, on for the 180 ms mark: each a
+  // whole number of ticks, at most one tick longer than stored.
+  ASSERT_EQ(changes.size(), 4u);
+  const std::uint64_t tick = static_cast<std::uint64_t>(testing::tickNs) + 1;
+  const int stored[] = {60, 120, 180};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::uint64_t played = changes[i + 1] - changes[i];
+    EXPECT_GE(played, stored[i] * msNs) << i;
+    EXPECT_LT(played, stored[i] * msNs + tick) << i;
+  }
+}
+
+}  // namespace
+}  // namespace recorder
