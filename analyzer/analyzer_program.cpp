@@ -51,6 +51,8 @@ void askFileName(Console& console, AnalyzerState& state) {
   state.fileName = name;
 }
 
+}  // namespace
+
 void loadNamedRecording(Console& console, AnalyzerState& state) {
   state.openingFileName = state.fileName;
   state.recording = morse::loadRecording(console, state.fileName);
@@ -59,14 +61,12 @@ void loadNamedRecording(Console& console, AnalyzerState& state) {
   state.spaces = DurationList{std::vector<int>(positions, 0), 0};
 }
 
-}  // namespace
-
 void prepareAnalyzer(AnalyzerState& state, morse::CodeForm form) {
   state.form = form;
   state.codeTable = morse::codeTable(form);
 }
 
-AnalysisExit analyseRecording(Console& console, AnalyzerState& state) {
+void startRecordingAnalysis(Console& console, AnalyzerState& state) {
   const float differenceRatio = american(state) ? 1.25f : 1.5f;
   state.options = AnalysisOptions{"L", differenceRatio, differenceRatio, false};
 
@@ -77,7 +77,10 @@ AnalysisExit analyseRecording(Console& console, AnalyzerState& state) {
 
   state.speeds.overallWpm = state.recording.wordSpeed;
   state.speeds.characterWpm = state.recording.characterSpeed;
+}
 
+AnalysisExit analyseRecording(Console& console, AnalyzerState& state) {
+  startRecordingAnalysis(console, state);
   if (runAnalysisPass(console, state, AnalysisPass::Overall, 1, state.recording.count) == AnalysisExit::FileMenu) {
     return AnalysisExit::FileMenu;
   }

@@ -11,8 +11,16 @@ namespace analyzer {
 // Loads the code table of the code form.
 void prepareAnalyzer(AnalyzerState& state, morse::CodeForm form);
 
-// Settings, timing model, the overall pass, then the word review. Returns FileMenu
-// when the user left for the file menu from a word display.
+// Loads the recording named by the file name last entered and creates its mark and
+// space lists.
+void loadNamedRecording(console::Console& console, AnalyzerState& state);
+
+// What every loaded recording starts with: the options reset, the settings read, the
+// timing model derived and the recorded speeds taken.
+void startRecordingAnalysis(console::Console& console, AnalyzerState& state);
+
+// The start above, the overall pass, then the word review. Returns FileMenu when the
+// user left for the file menu from a word display.
 AnalysisExit analyseRecording(console::Console& console, AnalyzerState& state);
 
 // A wrong file name (53, 64, 76) is reported and returns, to go on at the name
