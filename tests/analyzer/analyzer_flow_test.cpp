@@ -5,6 +5,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "console/console.h"
+#include "console/program_run.h"
+#include "pc/host/headless/headless_host.h"
+#include "pc/pc.h"
+#include "programs/varnost.h"
 #include "tests/analyzer/analyzer_run.h"
 
 namespace analyzer {
@@ -139,6 +144,37 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{
                         "NothingToList", {"IM-UNITS.DTA"}, {"EXIT"}, "\n\n, FILE NOT FOUND\n\n" + prompt + "EXIT\n"}),
     [](const testing::TestParamInfo<ErrorCase>& param) { return std::string(param.param.name); });
+
+// Puts the settings file in place once the first reply has been used up.
+class SettingsRestoringHost : public pc::HeadlessHost {
+ public:
+  SettingsRestoringHost(pc::HeadlessScript script, const AnalyzerRunDirectory& directory)
+      : HeadlessHost(std::move(script)), directory_(directory) {}
+  void reply_wanted(pc::Pc& machine) override {
+    if (replies_used() == 1) directory_.copyFixture("IM-UNITS.DTA");
+    HeadlessHost::reply_wanted(machine);
+  }
+
+ private:
+  const AnalyzerRunDirectory& directory_;
+};
+
+TEST(AnalyzerFlow, ARecordingLoadsOnceItsMissingSettingsAreBack) {
+  const AnalyzerRunDirectory directory;
+  directory.copyFixture("IM-TWO.DAT");
+  SettingsRestoringHost host({.replies = {"IM-TWO.DAT", "IM-TWO.DAT", "", "", "", ""}}, directory);
+  pc::Pc machine(host, {.current_directory = directory.path()});
+  host.attach(machine);
+  console::Console console(machine);
+  console::run_program(console, programs::varnostMain);
+  EXPECT_NE(host.transcript().find("? IM-TWO.DAT\n\nIM-UNITS.DTA, FILE NOT FOUND\n\n" + prompt +
+                                   "IM-TWO.DAT\n\nSORTING MARK AND SPACE ARRAY\n"
+                                   "\nPRINT MARK AND SPACE TIMES (y/N) [ N ] ? \n"
+                                   "\nUSE ELEMENT LENGTH OR GAP TO SEPERATE (L/g) [ L ] ? \n"
+                                   "\nENTER CHARACTER SPEED (WPM) [ 20 ] ? \n"),
+            std::string::npos)
+      << host.transcript();
+}
 
 TEST(AnalyzerFlow, AShortRecordingEndsTheProgramWithItsErrorNumber) {
   const AnalyzerRunDirectory directory;
