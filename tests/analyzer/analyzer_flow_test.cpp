@@ -64,6 +64,17 @@ TEST(AnalyzerFlow, ReviewsEachWordWithItsOwnWidthAndRepeatsOnRequest) {
       << t;
 }
 
+// A 0 inside a recording closes a word but is no word space: the second word's number
+// exceeds the word total.
+TEST(AnalyzerFlow, AZeroClosesAWordThatTheTotalDoesNotCount) {
+  const AnalyzerRunDirectory directory;
+  directory.copyFixture("IM-UNITS.DTA");
+  directory.write("IM-ZERO.DAT", " 7 \r\n 20.0, 20.0\r\n   56,  -62,   58,    0,  180, -420,    0\r\n");
+  const auto result = runIn(directory, "varnost", concat({{"IM-ZERO.DAT"}, enters(13), word(""), word("")}));
+  EXPECT_NE(result.transcript.find("\fSTATISTICS OF WORD # 1 OF 1 : I \n"), std::string::npos) << result.transcript;
+  EXPECT_NE(result.transcript.find("\fSTATISTICS OF WORD # 2 OF 1 : T \n"), std::string::npos);
+}
+
 // Word 2 of AM-TWO.DAT ("TL0") has no dots and no element spaces: its unit estimate is
 // the one of the whole recording, its character speed M1 / u.
 TEST(AnalyzerFlow, KeldrinWordWithoutDotsFallsBackToTheOverallEstimate) {
