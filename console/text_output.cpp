@@ -19,13 +19,13 @@ void Console::clear_screen() {
       std::fill_n(screen.pixels.begin() + y * pc::graphics_width + viewport_.left, viewport_.right - viewport_.left + 1,
                   std::uint8_t{0});
     }
-    // The text cells that lay wholly inside the viewport are gone from the picture.
+    // A text cell whose middle the viewport covers has lost its glyph: the rows of a
+    // glyph that may lie outside (the top and bottom pixel rows) are blank in the font.
     for (int row = 1; row <= pc::graphics_text_rows; ++row) {
       for (int column = 1; column <= pc::text_columns; ++column) {
-        const int x = (column - 1) * pc::cell_width;
-        const int y = (row - 1) * pc::cell_height;
-        if (x >= viewport_.left && x + pc::cell_width - 1 <= viewport_.right && y >= viewport_.top &&
-            y + pc::cell_height - 1 <= viewport_.bottom) {
+        const int x = (column - 1) * pc::cell_width + pc::cell_width / 2;
+        const int y = (row - 1) * pc::cell_height + pc::cell_height / 2;
+        if (x >= viewport_.left && x <= viewport_.right && y >= viewport_.top && y <= viewport_.bottom) {
           screen.cell(row, column) = pc::TextCell{};
         }
       }

@@ -32,6 +32,27 @@ TEST(Graphics, ViewportClipsMovesTheOriginAndDrawsItsBorderOutside) {
   EXPECT_EQ(rig.pixel(0, 0), 0);
 }
 
+TEST(Graphics, ClearScreenForgetsTheTextWhoseCellsTheViewportCovers) {
+  ConsoleRig rig;
+  rig.console.set_graphics_mode();
+  rig.console.print_text("TOP");
+  rig.console.locate(30, 1);
+  rig.console.print_text("BOTTOM");
+  rig.console.locate(15, 1);
+  rig.console.print_text("MIDDLE");
+  // The viewport leaves out pixel rows 0 and 479, the blank edges of rows 1 and 30.
+  rig.console.set_viewport(0, 1, 639, 478, 0);
+  rig.console.clear_screen();
+  EXPECT_EQ(rig.row(1), "");
+  EXPECT_EQ(rig.row(15), "");
+  EXPECT_EQ(rig.row(30), "");
+
+  rig.console.print_text("KEPT");
+  rig.console.set_viewport(0, 100, 639, 200, 0);
+  rig.console.clear_screen();
+  EXPECT_EQ(rig.row(1), "KEPT");
+}
+
 TEST(Graphics, ViewportErrors) {
   ConsoleRig rig;
   EXPECT_EQ(error_number([&] { rig.console.set_viewport(0, 0, 10, 10, 1); }), error::argument_out_of_range);
