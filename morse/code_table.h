@@ -24,4 +24,8 @@ CodeTable codeTable(CodeForm form);
 // when none does.
 std::string_view lookupCharacter(CodeTable table, std::string_view pattern);
 
+// The pattern of the first entry for `character`, or "" when there is none; for
+// keying a text.
+std::string_view lookupPattern(CodeTable table, std::string_view character);
+
 }  // namespace morse

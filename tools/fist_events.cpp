@@ -80,14 +80,6 @@ Widths widthsOf(morse::CodeForm form) {
   return w;
 }
 
-// The pattern of a character: the first table entry for it, or empty.
-std::string_view patternOf(morse::CodeForm form, char c) {
-  for (const morse::CodeEntry& entry : morse::codeTable(form)) {
-    if (entry.character.size() == 1 && entry.character[0] == c) return entry.pattern;
-  }
-  return {};
-}
-
 class EventWriter {
  public:
   EventWriter(const Fist& fist) : fist_(fist), random_(fist.seed), widths_(widthsOf(fist.form)) {
@@ -104,7 +96,7 @@ class EventWriter {
     bool pendingLetter = false;
     for (char raw : text) {
       const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(raw)));
-      const std::string_view pattern = patternOf(fist_.form, c);
+      const std::string_view pattern = morse::lookupPattern(morse::codeTable(fist_.form), std::string_view(&c, 1));
       if (pattern.empty()) {
         pendingWord = pendingWord || pendingLetter;
         continue;

@@ -42,6 +42,15 @@ TEST(CodeTable, LookupsThatCanGoWrong) {
   }
 }
 
+TEST(CodeTable, PatternOfACharacterIsItsFirstEntry) {
+  EXPECT_EQ(lookupPattern(codeTable(CodeForm::American), "C"), ".. .");
+  EXPECT_EQ(lookupPattern(codeTable(CodeForm::American), "0"), "__");
+  EXPECT_EQ(lookupPattern(codeTable(CodeForm::American), "\""), "..-. -.");
+  EXPECT_EQ(lookupPattern(codeTable(CodeForm::International), "CH"), "----");
+  EXPECT_EQ(lookupPattern(codeTable(CodeForm::International), "#"), "-...-.-");
+  EXPECT_EQ(lookupPattern(codeTable(CodeForm::International), "\x80"), "");
+}
+
 // A pattern typed twice by mistake would shadow a character; only the two
 // International pairs are meant to share one.
 TEST(CodeTable, OnlyTheKnownPatternsRepeat) {
