@@ -163,6 +163,19 @@ TEST(RecorderFlowTest, EscapeEndsTheRecordingWithItsClosingSpace) {
   }
 }
 
+TEST(RecorderFlowTest, AFullStoreEndsTheRecordingWithItsClosingSpace) {
+  Keying keying;
+  for (int i = 0; i < 5100; ++i) keying.mark(2).space(2);
+  keying.esc();
+  RecorderRig rig({"20", "N", "Y", ""}, keying.events);
+  EXPECT_EQ(rig.run(programs::quenlowMain), RunOutcome::Ended);
+  EXPECT_NE(rig.host.transcript().find("FILE SIZE:100.0 % FULL\n*** RECORDING FULL *** \n"), std::string::npos);
+  const std::vector<int> values = loadedValues(rig.console, "IM-REC.DAT");
+  ASSERT_EQ(values.size(), 10000u);
+  for (std::size_t i = 0; i + 1 < values.size(); ++i) ASSERT_EQ(values[i], i % 2 == 0 ? 4 : -4) << i;
+  EXPECT_EQ(values.back(), 0);  // the closing space; no letter space was ever measured
+}
+
 TEST(RecorderFlowTest, AFailedSaveIsReportedAndAskedAgain) {
   Keying keying;
   keying.mark(30).esc();
@@ -233,6 +246,32 @@ TEST(RecorderFlowTest, PlaybackSoundsEveryValueForAtLeastItsLength) {
     const std::uint64_t played = changes[i + 1] - changes[i];
     EXPECT_GE(played, stored[i] * msNs) << i;
     EXPECT_LT(played, stored[i] * msNs + tick) << i;
+  }
+}
+
+TEST(RecorderFlowTest, ClickModeSoundsAHighClickAtClosureAndALowOneAtRelease) {
+  Keying keying;
+  keying.mark(1).space(30).mark(30).esc(100);
+  RecorderRig rig({"20", "C", "Y", "Y", "N", "N"}, keying.events);
+  EXPECT_EQ(rig.run(programs::ostbrookMain), RunOutcome::Ended);
+  std::vector<pc::SpeakerChange> clicks;
+  const auto& log = rig.host.speaker_log();
+  for (std::size_t i = 0; i + 1 < log.size(); ++i) {
+    if (!log[i].state.sounding) continue;
+    ASSERT_FALSE(log[i + 1].state.sounding);
+    EXPECT_LE(log[i + 1].at_ns - log[i].at_ns, static_cast<std::uint64_t>(testing::tickNs) + 1);  // a tick at most
+    clicks.push_back(log[i]);
+  }
+  // Two marks keyed, then the recording [2, -60, 60, 0] played twice: two clicks a mark.
+  ASSERT_EQ(clicks.size(), 12u);
+  for (std::size_t i = 0; i < clicks.size(); ++i) EXPECT_EQ(clicks[i].state.divisor, i % 2 == 0 ? 1536u : 2304u) << i;
+  // The one-sample mark: its release is seen two ticks after the closed sample.
+  EXPECT_LT(clicks[1].at_ns - clicks[0].at_ns, 3 * testing::tickNs);
+  // Both playbacks sound alike, to the tick.
+  for (std::size_t i = 5; i < 8; ++i) {
+    const double first = static_cast<double>(clicks[i].at_ns - clicks[4].at_ns);
+    const double second = static_cast<double>(clicks[i + 4].at_ns - clicks[8].at_ns);
+    EXPECT_NEAR(first, second, testing::tickNs) << i;
   }
 }
 
