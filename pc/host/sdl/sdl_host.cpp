@@ -1,0 +1,227 @@
+#include "pc/host/sdl/sdl_host.h"
+
+#include <SDL2/SDL.h>
+
+#include <stdexcept>
+#include <thread>
+
+#include "pc/host/sdl/sdl_keyboard.h"
+#include "pc/pc.h"
+
+namespace pc {
+namespace {
+
+// SDL's events are looked at this often while the program runs, so a key change is
+// timestamped within a small part of a timer tick (about 2 ms at the recorders' rate).
+constexpr std::uint64_t pump_interval_ns = 250'000;
+// A program that only reads the clock or polls the keyboard this many times in a row
+// is waiting; it rests for a moment, far shorter than a tick, instead of spinning.
+constexpr int idle_operations_before_rest = 16;
+constexpr auto rest = std::chrono::microseconds(250);
+constexpr std::uint64_t frame_interval_ns = 1'000'000'000 / 60;
+constexpr std::uint64_t cursor_blink_ns = 266'000'000;  // each half of the blink
+
+std::runtime_error sdl_failure(const std::string& what) { return std::runtime_error(what + ": " + SDL_GetError()); }
+
+}  // namespace
+
+SdlHost::SdlHost(SdlHostConfig config) : config_(std::move(config)) {
+  // The game port works whichever window has the focus, and so does the hand key.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK) != 0) throw sdl_failure("cannot start SDL");
+  try {
+    window_ = std::make_unique<SdlWindow>(config_.title, config_.scale);
+  } catch (...) {
+    SDL_Quit();
+    throw;
+  }
+  const bool audio = (config_.sound || config_.microphone) && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (!audio && (config_.sound || config_.microphone)) warnings_ += std::string("no sound: ") + SDL_GetError() + "\n";
+  if (audio && config_.sound) {
+    speaker_ = std::make_unique<SdlSpeakerOutput>(clock_, config_.speaker);
+    if (!speaker_->is_open()) {
+      warnings_ += "no sound output: " + speaker_->error() + "\n";
+      speaker_.reset();
+    }
+  }
+  if (audio && config_.microphone) {
+    microphone_ = std::make_unique<SdlMicrophone>(clock_);
+    if (!microphone_->is_open()) {
+      warnings_ += "no microphone: " + microphone_->error() + "\n";
+      microphone_.reset();
+    }
+  }
+  if (SDL_NumJoysticks() > 0) open_joystick(0);
+  SDL_StartTextInput();
+}
+
+SdlHost::~SdlHost() {
+  if (joystick_ != nullptr) SDL_JoystickClose(joystick_);
+  microphone_.reset();
+  speaker_.reset();
+  window_.reset();
+  SDL_Quit();
+}
+
+void SdlHost::charge(Operation operation) {
+  pump_if_due();
+  if (operation != Operation::ClockRead && operation != Operation::KeyPoll) {
+    idle_operations_ = 0;
+    return;
+  }
+  if (++idle_operations_ < idle_operations_before_rest) return;
+  idle_operations_ = 0;
+  draw_if_due();
+  std::this_thread::sleep_for(rest);
+}
+
+void SdlHost::poll_input(Pc& pc) {
+  pump_if_due();
+  while (!keys_.empty()) {
+    pc.push_key(keys_.front());
+    keys_.pop_front();
+  }
+  if (break_wanted_) {
+    break_wanted_ = false;
+    pc.request_break();
+  }
+}
+
+bool SdlHost::hand_key_down(std::uint64_t at_ns) {
+  // Everything that happened up to the asked time must be in the timeline first.
+  if (at_ns > last_pump_ns_) pump_events();
+  return hand_key_.down_at(at_ns);
+}
+
+void SdlHost::speaker_changed(std::uint64_t at_ns, SpeakerState state) {
+  if (speaker_ != nullptr) speaker_->speaker_changed(at_ns, state);
+}
+
+std::uint8_t SdlHost::microphone_sample(std::uint64_t at_ns) {
+  return microphone_ != nullptr ? microphone_->sample_at(at_ns) : 128;
+}
+
+void SdlHost::reply_wanted(Pc& pc) {
+  screen_ = &pc.screen();
+  screen_changed_ = true;
+  last_frame_ns_ = 0;
+  draw_if_due();
+}
+
+void SdlHost::present(const Screen& screen) {
+  screen_ = &screen;
+  screen_changed_ = true;
+  draw_if_due();
+}
+
+bool SdlHost::cursor_lit() const {
+  return screen_ != nullptr && screen_->cursor_visible && (clock_.now_ns() / cursor_blink_ns) % 2 == 0;
+}
+
+void SdlHost::draw_if_due() {
+  if (screen_ == nullptr) return;
+  const std::uint64_t now = clock_.now_ns();
+  if (now - last_frame_ns_ < frame_interval_ns && last_frame_ns_ != 0) return;
+  const bool lit = cursor_lit();
+  if (!screen_changed_ && lit == cursor_was_lit_) return;
+  window_->show(*screen_, lit);
+  screen_changed_ = false;
+  cursor_was_lit_ = lit;
+  last_frame_ns_ = now;
+}
+
+void SdlHost::pump_if_due() {
+  if (clock_.now_ns() - last_pump_ns_ >= pump_interval_ns) pump_events();
+}
+
+void SdlHost::pump_events() {
+  const std::uint64_t at_ns = clock_.now_ns();
+  last_pump_ns_ = at_ns;
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) handle(event, at_ns);
+}
+
+void SdlHost::handle(const SDL_Event& event, std::uint64_t at_ns) {
+  switch (event.type) {
+    case SDL_QUIT:
+      break_wanted_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) break_wanted_ = true;
+      screen_changed_ = true;
+      break;
+    case SDL_KEYDOWN:
+      handle_key_down(event.key, at_ns);
+      break;
+    case SDL_KEYUP:
+      if (event.key.keysym.scancode == SDL_SCANCODE_SPACE) hand_key_.set(HandKeySource::SpaceBar, false, at_ns);
+      break;
+    case SDL_TEXTINPUT:
+      handle_text(event.text.text);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_LEFT) {
+        hand_key_.set(HandKeySource::MouseButton, event.type == SDL_MOUSEBUTTONDOWN, at_ns);
+      }
+      break;
+    case SDL_JOYDEVICEADDED:
+      if (joystick_ == nullptr) open_joystick(event.jdevice.which);
+      break;
+    case SDL_JOYDEVICEREMOVED:
+      if (joystick_ != nullptr && event.jdevice.which == SDL_JoystickInstanceID(joystick_)) {
+        SDL_JoystickClose(joystick_);
+        joystick_ = nullptr;
+        hand_key_.set(HandKeySource::Joystick, false, at_ns);
+      }
+      break;
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
+      if (joystick_ != nullptr && event.jbutton.which == SDL_JoystickInstanceID(joystick_) &&
+          event.jbutton.button == 0) {
+        hand_key_.set(HandKeySource::Joystick, event.type == SDL_JOYBUTTONDOWN, at_ns);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlHost::handle_key_down(const SDL_KeyboardEvent& key, std::uint64_t at_ns) {
+  const SDL_Scancode scancode = key.keysym.scancode;
+  const auto modifiers = static_cast<SDL_Keymod>(key.keysym.mod);
+  if ((modifiers & KMOD_CTRL) != 0 && (key.keysym.sym == SDLK_c || scancode == SDL_SCANCODE_PAUSE)) {
+    break_wanted_ = true;
+    return;
+  }
+  last_scan_code_ = pc_scan_code(scancode);
+  if (scancode == SDL_SCANCODE_SPACE) {
+    // X sends autorepeat key-downs without key-ups; the key is down already.
+    if (key.repeat == 0) hand_key_.set(HandKeySource::SpaceBar, true, at_ns);
+    return;
+  }
+  if (scancode == SDL_SCANCODE_F11) {
+    if (key.repeat == 0) window_->next_scale();
+    screen_changed_ = true;
+    return;
+  }
+  if (const auto stroke = keystroke_for_key(scancode, modifiers)) keys_.push_back(*stroke);
+}
+
+void SdlHost::handle_text(const char* text) {
+  // The Space bar is the hand key; it types a blank only while a reply is typed.
+  const bool typing_reply = screen_ != nullptr && screen_->cursor_visible;
+  std::uint8_t scan_code = last_scan_code_;
+  for (char32_t code_point : decode_utf8(text)) {
+    const auto character = cp437_from_unicode(code_point);
+    if (!character || (*character == ' ' && !typing_reply)) continue;
+    keys_.push_back(KeyStroke{*character, scan_code});
+    scan_code = 0;  // the rest of a composed text has no key of its own
+  }
+}
+
+void SdlHost::open_joystick(int device_index) {
+  joystick_ = SDL_JoystickOpen(device_index);
+}
+
+}  // namespace pc

@@ -1,0 +1,92 @@
+// The real machine: the emulated PC in an SDL2 window, with the keyboard, the hand
+// key (Space, left mouse button or joystick button 1), the speaker on the sound
+// output and the microphone as the sound card's input. Every SDL call but the audio
+// callbacks is made on the thread that runs the program.
+#pragma once
+
+#include <SDL2/SDL_events.h>
+#include <SDL2/SDL_joystick.h>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "pc/host.h"
+#include "pc/host/sdl/hand_key_timeline.h"
+#include "pc/host/sdl/monotonic_clock.h"
+#include "pc/host/sdl/sdl_microphone.h"
+#include "pc/host/sdl/sdl_speaker_output.h"
+#include "pc/host/sdl/sdl_window.h"
+
+namespace pc {
+
+struct SdlHostConfig {
+  std::string title = "fistlab";
+  int scale = 0;  // 0: the largest integer scale that fits the display
+  bool sound = true;
+  bool microphone = true;
+  SpeakerOutputConfig speaker;
+};
+
+class SdlHost final : public Host {
+ public:
+  // Starts SDL and opens the window; throws std::runtime_error when there is no
+  // display. Missing sound output or microphone are not fatal: see warnings().
+  explicit SdlHost(SdlHostConfig config = {});
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  std::uint64_t now_ns() override { return clock_.now_ns(); }
+  void charge(Operation operation) override;
+  void poll_input(Pc& pc) override;
+  bool hand_key_down(std::uint64_t at_ns) override;
+  void speaker_changed(std::uint64_t at_ns, SpeakerState state) override;
+  std::uint8_t microphone_sample(std::uint64_t at_ns) override;
+  bool has_sound_card() const override { return microphone_ != nullptr && microphone_->is_open(); }
+  void reply_wanted(Pc& pc) override;
+  void text_output(std::string_view) override {}
+  void present(const Screen& screen) override;
+
+  // What could not be opened (sound output, microphone), one line each.
+  const std::string& warnings() const { return warnings_; }
+  SdlWindow& window() { return *window_; }
+  // Null when the sound output could not be opened.
+  const SdlSpeakerOutput* speaker_output() const { return speaker_.get(); }
+  SdlMicrophone* microphone() { return microphone_.get(); }
+  // Looks at SDL's events now, whatever the pacing.
+  void pump_events();
+
+ private:
+  void pump_if_due();
+  void handle(const SDL_Event& event, std::uint64_t at_ns);
+  void handle_key_down(const SDL_KeyboardEvent& key, std::uint64_t at_ns);
+  void handle_text(const char* text);
+  void open_joystick(int device_index);
+  void draw_if_due();
+  bool cursor_lit() const;
+
+  SdlHostConfig config_;
+  MonotonicClock clock_;
+  std::unique_ptr<SdlWindow> window_;
+  std::unique_ptr<SdlSpeakerOutput> speaker_;
+  std::unique_ptr<SdlMicrophone> microphone_;
+  std::string warnings_;
+
+  HandKeyTimeline hand_key_;
+  SDL_Joystick* joystick_ = nullptr;
+  std::deque<KeyStroke> keys_;  // typed, not yet in the PC's keyboard buffer
+  bool break_wanted_ = false;
+  std::uint8_t last_scan_code_ = 0;  // of the key whose text input comes next
+
+  std::uint64_t last_pump_ns_ = 0;
+  int idle_operations_ = 0;  // clock reads and key polls in a row
+
+  const Screen* screen_ = nullptr;
+  bool screen_changed_ = true;
+  bool cursor_was_lit_ = false;
+  std::uint64_t last_frame_ns_ = 0;
+};
+
+}  // namespace pc

@@ -1,0 +1,73 @@
+#include "pc/host/sdl/sdl_microphone.h"
+
+#include <SDL2/SDL.h>
+
+#include <span>
+#include <thread>
+
+namespace pc {
+namespace {
+
+constexpr int capture_rate_hz = 48000;
+constexpr int capture_block_frames = 256;
+constexpr std::size_t history_samples = capture_rate_hz;  // one second
+
+}  // namespace
+
+SdlMicrophone::SdlMicrophone(const MonotonicClock& clock) : clock_(clock) {
+  SDL_AudioSpec wanted{};
+  wanted.freq = capture_rate_hz;
+  wanted.format = AUDIO_U8;
+  wanted.channels = 1;
+  wanted.samples = capture_block_frames;
+  wanted.callback = &SdlMicrophone::callback;
+  wanted.userdata = this;
+  SDL_AudioSpec obtained{};
+  // The callback has not run before the device is unpaused, so the buffer can be set up here.
+  device_ = SDL_OpenAudioDevice(nullptr, 1, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (device_ == 0) {
+    error_ = SDL_GetError();
+    return;
+  }
+  block_ns_ = static_cast<std::uint64_t>(obtained.samples) * 1'000'000'000ULL / static_cast<std::uint64_t>(obtained.freq);
+  // A read looks two blocks into the past, where the samples have surely arrived.
+  buffer_.emplace(obtained.freq, history_samples, 2 * block_ns_);
+  SDL_PauseAudioDevice(device_, 0);
+}
+
+SdlMicrophone::~SdlMicrophone() {
+  if (device_ != 0) SDL_CloseAudioDevice(device_);
+}
+
+std::uint8_t SdlMicrophone::sample_at(std::uint64_t at_ns) {
+  std::lock_guard lock(mutex_);
+  return buffer_ ? buffer_->sample_at(at_ns) : 128;
+}
+
+std::uint64_t SdlMicrophone::samples_captured() {
+  std::lock_guard lock(mutex_);
+  return buffer_ ? buffer_->count() : 0;
+}
+
+void SdlMicrophone::callback(void* self, Uint8* stream, int length) {
+  static_cast<SdlMicrophone*>(self)->take(stream, length);
+}
+
+void SdlMicrophone::take(const Uint8* stream, int length) {
+  const auto samples = std::span<const std::uint8_t>(stream, static_cast<std::size_t>(length));
+  std::uint64_t due_ns = 0;
+  {
+    std::lock_guard lock(mutex_);
+    due_ns = buffer_->due_ns(buffer_->count() + samples.size());
+  }
+  // A file-backed capture delivers at once; hold it to real time. A real device
+  // delivers when its block is done, so this hardly waits.
+  const std::uint64_t give_up_ns = clock_.now_ns() + 2 * block_ns_;
+  while (clock_.now_ns() < due_ns && clock_.now_ns() < give_up_ns) {
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  std::lock_guard lock(mutex_);
+  buffer_->append(samples, clock_.now_ns());
+}
+
+}  // namespace pc

@@ -1,0 +1,43 @@
+// The microphone: SDL audio capture as the sound card's signal source, 8-bit
+// unsigned samples with 128 for silence.
+#pragma once
+
+#include <SDL2/SDL_audio.h>
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "pc/host/sdl/microphone_buffer.h"
+#include "pc/host/sdl/monotonic_clock.h"
+
+namespace pc {
+
+class SdlMicrophone {
+ public:
+  // Opens the default capture device; `error()` tells why when it could not.
+  explicit SdlMicrophone(const MonotonicClock& clock);
+  ~SdlMicrophone();
+  SdlMicrophone(const SdlMicrophone&) = delete;
+  SdlMicrophone& operator=(const SdlMicrophone&) = delete;
+
+  bool is_open() const { return device_ != 0; }
+  const std::string& error() const { return error_; }
+
+  std::uint8_t sample_at(std::uint64_t at_ns);
+  std::uint64_t samples_captured();
+
+ private:
+  static void callback(void* self, Uint8* stream, int length);
+  void take(const Uint8* stream, int length);
+
+  const MonotonicClock& clock_;
+  SDL_AudioDeviceID device_ = 0;
+  std::string error_;
+  std::uint64_t block_ns_ = 0;
+  std::mutex mutex_;  // guards the buffer, shared with the capture callback
+  std::optional<MicrophoneBuffer> buffer_;
+};
+
+}  // namespace pc

@@ -1,0 +1,71 @@
+// The speaker on the sound output: the audio callback renders the timestamped
+// speaker changes a fixed latency behind machine time, so that clicks of one tick
+// and tones of any length come out with their true length.
+#pragma once
+
+#include <SDL2/SDL_audio.h>
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "pc/host.h"
+#include "pc/host/sdl/monotonic_clock.h"
+#include "pc/host/sdl/speaker_synth.h"
+
+namespace pc {
+
+struct SpeakerOutputConfig {
+  int sample_rate_hz = 48000;
+  int block_frames = 256;
+  // Output that falls further behind than this jumps ahead to keep the latency small;
+  // 0 never jumps (a file-backed output in tests, which must keep every sample).
+  std::uint64_t resync_after_ns = 30'000'000;
+};
+
+class SdlSpeakerOutput {
+ public:
+  // Opens the default output device; `error()` tells why when it could not.
+  SdlSpeakerOutput(const MonotonicClock& clock, SpeakerOutputConfig config);
+  ~SdlSpeakerOutput();
+  SdlSpeakerOutput(const SdlSpeakerOutput&) = delete;
+  SdlSpeakerOutput& operator=(const SdlSpeakerOutput&) = delete;
+
+  bool is_open() const { return device_ != 0; }
+  const std::string& error() const { return error_; }
+
+  void speaker_changed(std::uint64_t at_ns, SpeakerState state);
+
+  int sample_rate_hz() const { return sample_rate_hz_; }
+  // The machine time of the first sample the device was given (0 before it started).
+  std::uint64_t first_sample_ns() const;
+  // The times the output jumped ahead to catch up.
+  int resyncs() const;
+  // How far the rendered sound lags machine time, before the device's own delay.
+  std::uint64_t latency_ns() const { return latency_ns_; }
+
+ private:
+  static void callback(void* self, Uint8* stream, int length);
+  void fill(Uint8* stream, int length);
+
+  const MonotonicClock& clock_;
+  SpeakerOutputConfig config_;
+  SDL_AudioDeviceID device_ = 0;
+  std::string error_;
+  int sample_rate_hz_ = 0;
+  int channels_ = 1;
+  std::uint64_t block_ns_ = 0;
+  std::uint64_t latency_ns_ = 0;
+
+  mutable std::mutex mutex_;  // guards what the callback shares with the program thread
+  SpeakerSynth synth_{48000};
+  bool started_ = false;
+  std::uint64_t first_sample_ns_ = 0;
+  std::uint64_t rendered_frames_ = 0;
+  int resyncs_ = 0;
+  std::vector<std::int16_t> mono_;
+};
+
+}  // namespace pc

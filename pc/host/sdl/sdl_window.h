@@ -1,0 +1,48 @@
+// The window that shows the emulated screen: 640x400 (text) or 640x480 (graphics)
+// at an integer scale, with the blinking cursor of reply entry.
+#pragma once
+
+#include <SDL2/SDL_render.h>
+#include <SDL2/SDL_video.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pc/screen.h"
+
+namespace pc {
+
+class SdlWindow {
+ public:
+  // scale 0 picks the largest that fits the display. Throws std::runtime_error when
+  // no window can be made.
+  SdlWindow(const std::string& title, int scale);
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // Draws the screen; `cursor_lit` is the blink phase of a visible cursor.
+  void show(const Screen& screen, bool cursor_lit);
+  // The next integer scale that fits, back to 1 after the largest.
+  void next_scale();
+  int scale() const { return scale_; }
+  std::uint32_t id() const;
+  SDL_Window* sdl_window() { return window_; }
+  // What was drawn last, as 0xRRGGBB per pixel of the emulated screen.
+  const std::vector<std::uint32_t>& last_frame() const { return frame_; }
+  int frame_height() const { return frame_height_; }
+
+ private:
+  int largest_scale() const;
+  void apply_size();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int scale_ = 1;
+  int frame_height_ = 400;
+  std::vector<std::uint32_t> frame_;
+};
+
+}  // namespace pc

@@ -1,0 +1,43 @@
+// The PC speaker as the audio callback hears it: a square wave at
+// pit_input_hz / divisor while the gate is open, switched by timestamped changes.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <span>
+
+#include "pc/host.h"
+
+namespace pc {
+
+class SpeakerSynth {
+ public:
+  explicit SpeakerSynth(int sample_rate_hz) : sample_rate_hz_(sample_rate_hz) {}
+
+  // Changes arrive in time order.
+  void add_change(std::uint64_t at_ns, SpeakerState state);
+  // Fills `samples` (mono) with the sound of the machine time from `start_ns` on,
+  // one sample every 1/sample_rate_hz seconds, applying every change at its sample.
+  void render(std::span<std::int16_t> samples, std::uint64_t start_ns);
+  // Applies every change up to `at_ns` without rendering (the output skipped ahead).
+  void skip_to(std::uint64_t at_ns);
+  // Changes waiting to be rendered.
+  std::size_t pending() const { return changes_.size(); }
+
+  static constexpr std::int16_t amplitude = 8000;
+
+ private:
+  struct Change {
+    std::uint64_t at_ns = 0;
+    SpeakerState state;
+  };
+  void apply(const SpeakerState& state);
+
+  int sample_rate_hz_;
+  std::deque<Change> changes_;
+  SpeakerState state_;
+  double phase_ = 0;  // 0..1 within one period of the square wave
+  double phase_step_ = 0;
+};
+
+}  // namespace pc
