@@ -1,7 +1,111 @@
 // fistlab: runs one of the six programs in a real window.
+//   fistlab PROGRAM --dir DIR [--scale N]
+#include <ctime>
+#include <filesystem>
 #include <iostream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 
-int main() {
-  std::cerr << "fistlab: the window host is not built yet\n";
-  return 1;
+#include "console/console.h"
+#include "console/program_run.h"
+#include "pc/host/sdl/sdl_host.h"
+#include "pc/pc.h"
+#include "programs/program_table.h"
+
+namespace {
+
+constexpr int exit_usage = 2;
+constexpr int exit_no_window = 3;
+
+struct Options {
+  std::string program;
+  std::filesystem::path dir = ".";
+  int scale = 0;
+};
+
+int usage(std::string_view problem) {
+  if (!problem.empty()) std::cerr << "fistlab: " << problem << "\n";
+  std::cerr << "usage: fistlab PROGRAM [--dir DIR] [--scale N]\n  PROGRAM:";
+  for (const programs::ProgramEntry& entry : programs::all_programs()) std::cerr << " " << entry.name;
+  std::cerr << "\n";
+  return exit_usage;
+}
+
+std::optional<int> scale_from(std::string_view text) {
+  if (text.size() != 1 || text[0] < '1' || text[0] > '9') return std::nullopt;
+  return text[0] - '0';
+}
+
+// The emulated PC's clock starts at the local time of day.
+double local_seconds_since_midnight() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
+}
+
+// After an unhandled error the window keeps its last picture, with the "Error" line,
+// until the user presses a key or closes it.
+void wait_for_any_key(pc::Pc& machine) {
+  while (!machine.break_requested() && !machine.pop_key()) {
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--dir" && i + 1 < argc) {
+      options.dir = argv[++i];
+    } else if (arg == "--scale" && i + 1 < argc) {
+      const auto scale = scale_from(argv[++i]);
+      if (!scale) return usage("--scale takes a whole number from 1 to 9");
+      options.scale = *scale;
+    } else if (!arg.empty() && arg[0] != '-' && options.program.empty()) {
+      options.program = arg;
+    } else {
+      return usage("unexpected argument " + std::string(arg));
+    }
+  }
+  if (options.program.empty()) return usage("");
+  const programs::ProgramEntry* entry = programs::find_program(options.program);
+  if (entry == nullptr) return usage("no program called " + options.program);
+  if (entry->main == nullptr) {
+    std::cerr << "fistlab: " << entry->title << " is not built yet\n";
+    return 1;
+  }
+  std::error_code error;
+  if (!std::filesystem::is_directory(options.dir, error)) {
+    std::cerr << "fistlab: " << options.dir.string() << " is not a directory\n";
+    return exit_usage;
+  }
+
+  pc::SdlHostConfig config;
+  config.title = "fistlab - " + std::string(entry->title);
+  config.scale = options.scale;
+  std::optional<pc::SdlHost> host;
+  try {
+    host.emplace(config);
+  } catch (const std::runtime_error& failure) {
+    std::cerr << "fistlab: " << failure.what() << "\n";
+    return exit_no_window;
+  }
+  std::cerr << host->warnings();
+
+  pc::PcConfig pc_config;
+  pc_config.current_directory = std::filesystem::absolute(options.dir);
+  pc_config.start_seconds_since_midnight = local_seconds_since_midnight();
+  pc::Pc machine(*host, pc_config);
+  host->attach(machine);
+  console::Console console(machine);
+  const console::RunOutcome outcome = console::run_program(console, entry->main);
+  if (outcome == console::RunOutcome::Error) {
+    wait_for_any_key(machine);
+    return 1;
+  }
+  return 0;
 }

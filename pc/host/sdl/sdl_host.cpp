@@ -139,6 +139,10 @@ void SdlHost::pump_events() {
   last_pump_ns_ = at_ns;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) handle(event, at_ns);
+  if (break_wanted_ && pc_ != nullptr) {
+    break_wanted_ = false;
+    pc_->request_break();
+  }
 }
 
 void SdlHost::handle(const SDL_Event& event, std::uint64_t at_ns) {

@@ -14,6 +14,7 @@
 
 #include "pc/host.h"
 #include "pc/host/sdl/hand_key_timeline.h"
+#include "pc/key_stroke.h"
 #include "pc/host/sdl/monotonic_clock.h"
 #include "pc/host/sdl/sdl_microphone.h"
 #include "pc/host/sdl/sdl_speaker_output.h"
@@ -49,6 +50,9 @@ class SdlHost final : public Host {
   void text_output(std::string_view) override {}
   void present(const Screen& screen) override;
 
+  // A break (Ctrl-C, Ctrl-Break, the window closed) reaches this PC as soon as SDL
+  // reports it, not only when the program next reads the keyboard.
+  void attach(Pc& pc) { pc_ = &pc; }
   // What could not be opened (sound output, microphone), one line each.
   const std::string& warnings() const { return warnings_; }
   SdlWindow& window() { return *window_; }
@@ -74,6 +78,7 @@ class SdlHost final : public Host {
   std::unique_ptr<SdlMicrophone> microphone_;
   std::string warnings_;
 
+  Pc* pc_ = nullptr;
   HandKeyTimeline hand_key_;
   SDL_Joystick* joystick_ = nullptr;
   std::deque<KeyStroke> keys_;  // typed, not yet in the PC's keyboard buffer

@@ -53,11 +53,6 @@ void SdlSpeakerOutput::speaker_changed(std::uint64_t at_ns, SpeakerState state) 
   synth_.add_change(at_ns, state);
 }
 
-std::uint64_t SdlSpeakerOutput::first_sample_ns() const {
-  std::lock_guard lock(mutex_);
-  return first_sample_ns_;
-}
-
 int SdlSpeakerOutput::resyncs() const {
   std::lock_guard lock(mutex_);
   return resyncs_;

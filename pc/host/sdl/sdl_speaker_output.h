@@ -39,8 +39,6 @@ class SdlSpeakerOutput {
   void speaker_changed(std::uint64_t at_ns, SpeakerState state);
 
   int sample_rate_hz() const { return sample_rate_hz_; }
-  // The machine time of the first sample the device was given (0 before it started).
-  std::uint64_t first_sample_ns() const;
   // The times the output jumped ahead to catch up.
   int resyncs() const;
   // How far the rendered sound lags machine time, before the device's own delay.
@@ -62,7 +60,7 @@ class SdlSpeakerOutput {
   mutable std::mutex mutex_;  // guards what the callback shares with the program thread
   SpeakerSynth synth_{48000};
   bool started_ = false;
-  std::uint64_t first_sample_ns_ = 0;
+  std::uint64_t first_sample_ns_ = 0;  // machine time of the first rendered sample
   std::uint64_t rendered_frames_ = 0;
   int resyncs_ = 0;
   std::vector<std::int16_t> mono_;

@@ -1,0 +1,141 @@
+// The SDL host under SDL's own dummy video and disk audio drivers: the real host
+// code path, with events pushed into SDL's queue and sound in files.
+#pragma once
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pc/host/sdl/sdl_host.h"
+#include "pc/pc.h"
+#include "pc/ports.h"
+
+namespace fistlab_test {
+
+class SdlHostTest : public ::testing::Test {
+ public:
+  SdlHostTest() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    dir_ = std::filesystem::temp_directory_path() / ("fistlab-sdl-" + name + "-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+    // Without a driver named, SDL falls back to one that fails here: name them all.
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", sound_out_path().c_str(), 1);
+    ::setenv("SDL_DISKAUDIOFILEIN", microphone_in_path().c_str(), 1);
+    ::setenv("SDL_DISKAUDIODELAY", "0", 1);
+    ::setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+  }
+  ~SdlHostTest() override {
+    machine_.reset();
+    host_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  std::string sound_out_path() const { return (dir_ / "speaker.raw").string(); }
+  std::string microphone_in_path() const { return (dir_ / "microphone.raw").string(); }
+
+  // The microphone file must be written before the host starts.
+  void start(pc::SdlHostConfig config = {}) {
+    // Every sample must reach the file, so the output never skips ahead.
+    config.speaker.resync_after_ns = 0;
+    if (!std::filesystem::exists(microphone_in_path())) std::ofstream(microphone_in_path(), std::ios::binary);
+    host_ = std::make_unique<pc::SdlHost>(config);
+    machine_ = std::make_unique<pc::Pc>(*host_, pc::PcConfig{dir_});
+    host_->attach(*machine_);
+  }
+
+  pc::SdlHost& host() { return *host_; }
+  pc::Pc& machine() { return *machine_; }
+
+  // Runs the PC's clock for a while, as a program waiting in its loop does.
+  void run_for_ns(std::uint64_t duration_ns) {
+    const std::uint64_t end_ns = machine().now_ns() + duration_ns;
+    while (machine().now_ns() < end_ns) machine().tick_count();
+  }
+
+  // Timer channel 0 at the recorders' fast rate (about 500 ticks a second).
+  void speed_up_timer() {
+    machine().port_out(pc::port::pit_mode, 0x36);
+    machine().port_out(pc::port::pit_channel_0, 2386 & 0xFF);
+    machine().port_out(pc::port::pit_channel_0, 2386 >> 8);
+  }
+
+  void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+
+  void push_key(SDL_Scancode scancode, SDL_Keycode sym, Uint16 modifiers = KMOD_NONE, Uint32 type = SDL_KEYDOWN) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.windowID = host().window().id();
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.sym = sym;
+    event.key.keysym.mod = modifiers;
+    push(event);
+  }
+
+  void push_text(const std::string& text) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    event.text.windowID = host().window().id();
+    text.copy(event.text.text, sizeof event.text.text - 1);
+    push(event);
+  }
+
+  void push_mouse_button(bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.windowID = host().window().id();
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    push(event);
+  }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<pc::SdlHost> host_;
+  std::unique_ptr<pc::Pc> machine_;
+};
+
+// A virtual gamepad, SDL's stand-in for a joystick on the game port.
+class VirtualJoystick {
+ public:
+  VirtualJoystick() {
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 4, 0);
+    EXPECT_GE(index, 0) << SDL_GetError();
+    joystick_ = SDL_JoystickOpen(index);
+    EXPECT_NE(joystick_, nullptr) << SDL_GetError();
+    index_ = index;
+  }
+  ~VirtualJoystick() {
+    SDL_JoystickClose(joystick_);
+    SDL_JoystickDetachVirtual(index_);
+  }
+  VirtualJoystick(const VirtualJoystick&) = delete;
+  VirtualJoystick& operator=(const VirtualJoystick&) = delete;
+
+  void set_button(int button, bool down) {
+    EXPECT_EQ(SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0), 0) << SDL_GetError();
+  }
+
+ private:
+  SDL_Joystick* joystick_ = nullptr;
+  int index_ = -1;
+};
+
+inline bool game_port_key_down(pc::Pc& machine) {
+  return (machine.port_in(pc::port::game_port) & pc::game_port_button_1) == 0;
+}
+
+}  // namespace fistlab_test

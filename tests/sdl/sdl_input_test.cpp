@@ -1,0 +1,193 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "tests/sdl/sdl_fixture.h"
+
+namespace fistlab_test {
+namespace {
+
+using pc::KeyStroke;
+
+std::vector<KeyStroke> typed_keys(pc::Pc& machine) {
+  std::vector<KeyStroke> keys;
+  while (const auto key = machine.pop_key()) keys.push_back(*key);
+  return keys;
+}
+
+MATCHER_P2(IsKey, character, scan_code, "") { return arg.character == character && arg.scan_code == scan_code; }
+
+TEST_F(SdlHostTest, KeysArriveWithTheirPcScanCodes) {
+  start();
+  push_key(SDL_SCANCODE_F1, SDLK_F1);
+  push_key(SDL_SCANCODE_F10, SDLK_F10);
+  push_key(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  push_key(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  push_key(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER);
+  push_key(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+  push_key(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE);
+  // A printable key gives its character with the text input that follows it, as the
+  // user's layout typed it: here a German keyboard's Z position typing "y".
+  push_key(SDL_SCANCODE_Z, SDLK_y);
+  push_text("y");
+  push_key(SDL_SCANCODE_7, SDLK_7, KMOD_SHIFT);
+  push_text("/");
+  push_key(SDL_SCANCODE_E, SDLK_e);
+  push_text("\xC3\xA9");  // é, code page 437 character 130
+  push_text("\xE2\x82\xAC");  // €, which code page 437 lacks
+  push_key(SDL_SCANCODE_A, SDLK_a, KMOD_NONE, SDL_KEYUP);
+  host().pump_events();
+  EXPECT_THAT(typed_keys(machine()),
+              ::testing::ElementsAre(IsKey(0, 59), IsKey(0, 68), IsKey(0, 75), IsKey(13, 28), IsKey(13, 28),
+                                     IsKey(27, 1), IsKey(8, 14), IsKey('y', 44), IsKey('/', 8),
+                                     IsKey(130, 18)));
+}
+
+TEST_F(SdlHostTest, KeypadGivesCursorKeysOnlyWithNumLockOff) {
+  start();
+  push_key(SDL_SCANCODE_KP_4, SDLK_KP_4);
+  push_key(SDL_SCANCODE_KP_4, SDLK_KP_4, KMOD_NUM);
+  push_text("4");
+  host().pump_events();
+  EXPECT_THAT(typed_keys(machine()), ::testing::ElementsAre(IsKey(0, 75), IsKey('4', 75)));
+}
+
+TEST_F(SdlHostTest, SpaceTypesABlankOnlyDuringReplyEntry) {
+  start();
+  push_key(SDL_SCANCODE_SPACE, SDLK_SPACE);
+  push_text(" ");
+  push_key(SDL_SCANCODE_SPACE, SDLK_SPACE, KMOD_NONE, SDL_KEYUP);
+  host().pump_events();
+  EXPECT_TRUE(typed_keys(machine()).empty());
+
+  machine().screen().cursor_visible = true;
+  machine().present();
+  push_key(SDL_SCANCODE_SPACE, SDLK_SPACE);
+  push_text(" ");
+  host().pump_events();
+  EXPECT_THAT(typed_keys(machine()), ::testing::ElementsAre(IsKey(' ', 57)));
+}
+
+struct BreakCase {
+  const char* name;
+  void (*send)(SdlHostTest&);
+};
+
+class BreakTest : public SdlHostTest, public ::testing::WithParamInterface<BreakCase> {};
+
+TEST_P(BreakTest, EndsTheProgramWithoutAKeyInTheBuffer) {
+  start();
+  GetParam().send(*this);
+  // A break reaches the PC at the next look at the events, not only at a key read.
+  host().pump_events();
+  EXPECT_TRUE(machine().break_requested());
+  EXPECT_TRUE(typed_keys(machine()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sdl, BreakTest,
+    ::testing::Values(
+        BreakCase{"CtrlC", [](SdlHostTest& test) { test.push_key(SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL); }},
+        BreakCase{"CtrlBreak", [](SdlHostTest& test) { test.push_key(SDL_SCANCODE_PAUSE, SDLK_PAUSE, KMOD_RCTRL); }},
+        BreakCase{"WindowClosed",
+                  [](SdlHostTest& test) {
+                    SDL_Event event{};
+                    event.type = SDL_WINDOWEVENT;
+                    event.window.event = SDL_WINDOWEVENT_CLOSE;
+                    event.window.windowID = test.host().window().id();
+                    test.push(event);
+                  }},
+        BreakCase{"Quit",
+                  [](SdlHostTest& test) {
+                    SDL_Event event{};
+                    event.type = SDL_QUIT;
+                    test.push(event);
+                  }}),
+    [](const ::testing::TestParamInfo<BreakCase>& param_info) { return std::string(param_info.param.name); });
+
+TEST_F(SdlHostTest, AnyOfSpaceMouseAndJoystickClosesTheHandKey) {
+  start();
+  VirtualJoystick joystick;
+  host().pump_events();
+  EXPECT_FALSE(game_port_key_down(machine()));
+
+  push_key(SDL_SCANCODE_SPACE, SDLK_SPACE);
+  host().pump_events();
+  EXPECT_TRUE(game_port_key_down(machine()));
+  push_mouse_button(true);
+  joystick.set_button(0, true);
+  push_key(SDL_SCANCODE_SPACE, SDLK_SPACE, KMOD_NONE, SDL_KEYUP);
+  host().pump_events();
+  EXPECT_TRUE(game_port_key_down(machine()));
+  push_mouse_button(false);
+  host().pump_events();
+  EXPECT_TRUE(game_port_key_down(machine())) << "the joystick button still holds it";
+  joystick.set_button(1, true);
+  joystick.set_button(0, false);
+  host().pump_events();
+  EXPECT_FALSE(game_port_key_down(machine())) << "only button 1 is the key";
+}
+
+TEST_F(SdlHostTest, AutorepeatDoesNotReopenTheKey) {
+  start();
+  push_key(SDL_SCANCODE_SPACE, SDLK_SPACE);
+  host().pump_events();
+  SDL_Event repeat{};
+  repeat.type = SDL_KEYDOWN;
+  repeat.key.repeat = 1;
+  repeat.key.keysym.scancode = SDL_SCANCODE_SPACE;
+  push(repeat);
+  host().pump_events();
+  EXPECT_TRUE(game_port_key_down(machine()));
+}
+
+// Each timer tick reads the key as it was at the tick's own time, even when the
+// program meets the tick late: after a change the tick did not see yet, or before.
+TEST_F(SdlHostTest, TicksSeeTheKeyAsItWasAtTheirTime) {
+  start();
+  VirtualJoystick joystick;
+  host().pump_events();
+  speed_up_timer();
+  std::vector<std::pair<std::uint64_t, bool>> samples;
+  machine().set_timer_tick_handler(
+      [&] { samples.emplace_back(machine().now_ns(), game_port_key_down(machine())); });
+  const auto busy_ns = [&](std::uint64_t duration_ns) {
+    const std::uint64_t end_ns = host().now_ns() + duration_ns;
+    while (host().now_ns() < end_ns) {
+    }
+  };
+
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> changes;  // set before / seen after
+  for (int i = 0; i < 12; ++i) {
+    run_for_ns(5'000'000 + static_cast<std::uint64_t>(i) * 1'300'000);
+    busy_ns(3'000'000);  // ticks fall due that nobody runs yet
+    const std::uint64_t set_ns = host().now_ns();
+    joystick.set_button(0, i % 2 == 0);
+    host().pump_events();
+    changes.emplace_back(set_ns, host().now_ns());
+    busy_ns(3'000'000);
+  }
+  run_for_ns(7'000'000);
+  machine().set_timer_tick_handler({});
+
+  ASSERT_GT(samples.size(), 100u);
+  for (const auto& [tick_ns, down] : samples) {
+    bool expected = false;
+    bool uncertain = false;
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+      if (tick_ns >= changes[i].second) {
+        expected = i % 2 == 0;
+      } else if (tick_ns >= changes[i].first) {
+        uncertain = true;
+      }
+    }
+    if (!uncertain) {
+      EXPECT_EQ(down, expected) << "tick at " << tick_ns << " ns";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace fistlab_test
