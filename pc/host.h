@@ -41,6 +41,9 @@ class Host {
   virtual void idle_until(std::uint64_t at_ns) {
     while (now_ns() < at_ns) charge(Operation::DelayStep);
   }
+  // Every timer tick and every device change up to the given machine time has been
+  // reported (the real host's sound output renders no further than this).
+  virtual void caught_up(std::uint64_t /*at_ns*/) {}
   // The speaker changed at the given machine time.
   virtual void speaker_changed(std::uint64_t at_ns, SpeakerState state) = 0;
   // The microphone signal at the given machine time, 8-bit unsigned, 128 for silence.

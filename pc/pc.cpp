@@ -72,6 +72,7 @@ void Pc::run_due_ticks() {
     if (!d.tick_handler || tick_ns < d.handler_busy_until_ns) continue;
     run_tick_handler(tick_ns);
   }
+  host_.caught_up(now);
 }
 
 void Pc::run_tick_handler(std::uint64_t tick_ns) {

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <thread>
 
@@ -18,6 +19,8 @@ constexpr std::uint64_t pump_interval_ns = 250'000;
 // is waiting; it rests for a moment, far shorter than a tick, instead of spinning.
 constexpr int idle_operations_before_rest = 16;
 constexpr auto rest = std::chrono::microseconds(250);
+// A sleep may overrun by this much; the end of an idle stretch is spun instead.
+constexpr std::uint64_t spin_before_ns = 100'000;
 constexpr std::uint64_t frame_interval_ns = 1'000'000'000 / 60;
 constexpr std::uint64_t cursor_blink_ns = 266'000'000;  // each half of the blink
 
@@ -91,6 +94,23 @@ bool SdlHost::hand_key_down(std::uint64_t at_ns) {
   // Everything that happened up to the asked time must be in the timeline first.
   if (at_ns > last_pump_ns_) pump_events();
   return hand_key_.down_at(at_ns);
+}
+
+void SdlHost::idle_until(std::uint64_t at_ns) {
+  idle_operations_ = 0;
+  draw_if_due();
+  // Sleep in short steps, looking at the events between them so that key changes
+  // keep their timestamps; the last stretch is spun so the tick is met on time.
+  for (std::uint64_t now = clock_.now_ns(); now < at_ns; now = clock_.now_ns()) {
+    pump_if_due();
+    if (at_ns - now > spin_before_ns) {
+      std::this_thread::sleep_for(std::min<std::chrono::nanoseconds>(rest, std::chrono::nanoseconds(at_ns - now - spin_before_ns)));
+    }
+  }
+}
+
+void SdlHost::caught_up(std::uint64_t at_ns) {
+  if (speaker_ != nullptr) speaker_->caught_up(at_ns);
 }
 
 void SdlHost::speaker_changed(std::uint64_t at_ns, SpeakerState state) {

@@ -43,6 +43,8 @@ class SdlHost final : public Host {
   void charge(Operation operation) override;
   void poll_input(Pc& pc) override;
   bool hand_key_down(std::uint64_t at_ns) override;
+  void idle_until(std::uint64_t at_ns) override;
+  void caught_up(std::uint64_t at_ns) override;
   void speaker_changed(std::uint64_t at_ns, SpeakerState state) override;
   std::uint8_t microphone_sample(std::uint64_t at_ns) override;
   bool has_sound_card() const override { return microphone_ != nullptr && microphone_->is_open(); }

@@ -8,8 +8,11 @@
 namespace pc {
 namespace {
 
-// A speaker change is timestamped a moment before it is handed over; the callback
-// leaves this much room so that it never renders past a change still on its way.
+// The callback waits for the program to report every change of the block it renders;
+// a program that stops reporting (busy elsewhere, or stalled by the system) is waited
+// for this long past the block's end, and then the block is rendered as far as known.
+constexpr std::uint64_t longest_wait_ns = 30'000'000;
+// Room for the scheduling of the callback, so that it rarely has to wait.
 constexpr std::uint64_t settle_ns = 2'000'000;
 constexpr auto wait_step = std::chrono::microseconds(200);
 
@@ -75,10 +78,10 @@ void SdlSpeakerOutput::fill(Uint8* stream, int length) {
     block_start_ns = first_sample_ns_ + frames_ns(rendered_frames_, sample_rate_hz_);
   }
   // Wait until every change of this block has been made. A real device asks at its
-  // own pace and hardly waits; a file-backed one asks at once and is held to real time.
+  // own pace and hardly waits; a file-backed one asks at once and is held to the program.
   const std::uint64_t block_end_ns = block_start_ns + frames_ns(frames, sample_rate_hz_);
-  const std::uint64_t give_up_ns = clock_.now_ns() + 2 * block_ns_ + settle_ns;
-  while (clock_.now_ns() < block_end_ns + settle_ns && clock_.now_ns() < give_up_ns) {
+  while (caught_up_ns_.load(std::memory_order_acquire) < block_end_ns &&
+         clock_.now_ns() < block_end_ns + longest_wait_ns) {
     std::this_thread::sleep_for(wait_step);
   }
 

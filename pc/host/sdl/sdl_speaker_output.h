@@ -37,6 +37,8 @@ class SdlSpeakerOutput {
   const std::string& error() const { return error_; }
 
   void speaker_changed(std::uint64_t at_ns, SpeakerState state);
+  // Every change up to this machine time has been handed over.
+  void caught_up(std::uint64_t at_ns) { caught_up_ns_.store(at_ns, std::memory_order_release); }
 
   int sample_rate_hz() const { return sample_rate_hz_; }
   // The times the output jumped ahead to catch up.
@@ -56,6 +58,7 @@ class SdlSpeakerOutput {
   int channels_ = 1;
   std::uint64_t block_ns_ = 0;
   std::uint64_t latency_ns_ = 0;
+  std::atomic<std::uint64_t> caught_up_ns_{0};
 
   mutable std::mutex mutex_;  // guards what the callback shares with the program thread
   SpeakerSynth synth_{48000};
