@@ -227,6 +227,14 @@ TEST(RecorderFlowTest, AnAbnormalEndPutsTimerSpeakerAndClockBack) {
   EXPECT_NEAR(seconds, 12 * 3600 + 1.3, 0.5);
 }
 
+TEST(RecorderFlowTest, AMissingSendTextEndsWithTheErrorAndTheClockPutBack) {
+  RecorderRig rig({"20"}, {}, 9 * 3600);
+  std::filesystem::remove(rig.disk.path() / "IM-SEND.TXT");
+  EXPECT_EQ(rig.run(programs::quenlowMain), RunOutcome::Error);
+  EXPECT_NE(rig.host.transcript().find("Error 53"), std::string::npos);
+  EXPECT_EQ(rig.console.time_text(), "09:00:00");
+}
+
 TEST(RecorderFlowTest, PlaybackSoundsEveryValueForAtLeastItsLength) {
   Keying keying;
   keying.mark(30).space(60).mark(90).esc(100);
