@@ -1,5 +1,6 @@
 #include "recorder/key_capture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 

@@ -3,11 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "console/console_error.h"
 #include "console/integer_math.h"
 #include "console/number_format.h"
 #include "console/prompt.h"
-#include "morse/recording.h"
 #include "morse/timing_model.h"
 #include "morse/unit_widths.h"
 #include "recorder/element_classes.h"

@@ -179,17 +179,18 @@ TEST(RecorderFlowTest, AFullStoreEndsTheRecordingWithItsClosingSpace) {
 TEST(RecorderFlowTest, AFailedSaveIsReportedAndAskedAgain) {
   Keying keying;
   keying.mark(30).esc();
-  RecorderRig rig({"20", "N", "Y", "NOFOLDER\\IM-X.DAT", "Y", "IM-OK.DAT"}, keying.events);
-  rig.disk.write("IM-OK.DAT", "an older recording");
-  EXPECT_EQ(rig.run(programs::quenlowMain), RunOutcome::Ended);
-  EXPECT_NE(rig.host.transcript().find("*** SAVING FILE ***\n"
-                                       "*** NOFOLDER\\IM-X.DAT NOT SAVED: PATH NOT FOUND ***\n"
-                                       "SAVE FILE OF MORSE CODE (Y/N) [ N ] ? Y\n"
-                                       "ENTER FILE NAME (IM-?????.DAT) [ NOFOLDER\\IM-X.DAT ] ? IM-OK.DAT\n"),
-            std::string::npos);
-  EXPECT_EQ(rig.disk.read("IM-OK.DAT"), " 3 \r\n  0.0,  0.0\r\n   60,    0,    0\r\n");
-  EXPECT_FALSE(std::filesystem::exists(rig.disk.path() / "FLSAVE.$$$"));
-
+  {
+    RecorderRig rig({"20", "N", "Y", "NOFOLDER\\IM-X.DAT", "Y", "IM-OK.DAT"}, keying.events);
+    rig.disk.write("IM-OK.DAT", "an older recording");
+    EXPECT_EQ(rig.run(programs::quenlowMain), RunOutcome::Ended);
+    EXPECT_NE(rig.host.transcript().find("*** SAVING FILE ***\n"
+                                         "*** NOFOLDER\\IM-X.DAT NOT SAVED: PATH NOT FOUND ***\n"
+                                         "SAVE FILE OF MORSE CODE (Y/N) [ N ] ? Y\n"
+                                         "ENTER FILE NAME (IM-?????.DAT) [ NOFOLDER\\IM-X.DAT ] ? IM-OK.DAT\n"),
+              std::string::npos);
+    EXPECT_EQ(rig.disk.read("IM-OK.DAT"), " 3 \r\n  0.0,  0.0\r\n   60,    0,    0\r\n");
+    EXPECT_FALSE(std::filesystem::exists(rig.disk.path() / "FLSAVE.$$$"));
+  }
   // Enter at the question asked again gives up, knowingly.
   RecorderRig givingUp({"20", "N", "Y", "BAD*NAME.DAT", ""}, keying.events);
   EXPECT_EQ(givingUp.run(programs::quenlowMain), RunOutcome::Ended);
