@@ -19,7 +19,7 @@ constexpr int valuesPerLine = 12;
 int readCount(console::Console& console) {
   const double count = std::nearbyint(static_cast<double>(console.read_number()));
   if (count < 0) throw console::ConsoleError(console::error::overflow);
-  if (count > maxRecordingValues + 1) throw console::ConsoleError(recordingTooLarge);
+  if (count > maxLoadableCount) throw console::ConsoleError(recordingTooLarge);
   return static_cast<int>(count);
 }
 

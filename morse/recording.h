@@ -15,7 +15,11 @@ namespace morse {
 // Data values a recording can hold besides its closing 0: the recorders' store.
 inline constexpr int maxRecordingValues = 10000;
 
-// Error number for a recording whose count is more than maxRecordingValues + 1; a
+// The count is a 16-bit integer: the analyzers load any recording up to that size,
+// also one made by another tool that is larger than the recorders' store.
+inline constexpr int maxLoadableCount = 32767;
+
+// Error number for a recording whose count is more than maxLoadableCount; a
 // negative count or a duration outside 16 bits raises console::error::overflow (6).
 inline constexpr int recordingTooLarge = 7;
 
@@ -30,15 +34,14 @@ struct Recording {
 
 // Opens, reads exactly `count` values after the two speeds, and closes. Raises
 // console::ConsoleError: 53/64/76 from opening, 62 for a file that ends early,
-// 6 for a value out of range, recordingTooLarge for a count above the capacity.
+// 6 for a value out of range, recordingTooLarge for a count above maxLoadableCount.
 // Nothing past the count-th value is read.
 Recording loadRecording(console::Console& console, std::string_view fileName);
 
 // Creates or replaces the file with the count line (values.size() + 1), the speeds
 // line, the values twelve to a line and the closing "    0". A space of 10000 ms
 // or more is written as -9999 so that every field reads back; a speed that is not
-// a finite number is written as 0. The analyzers load at most maxRecordingValues
-// values, which is all the recorders' store can hold.
+// a finite number is written as 0.
 void saveRecording(console::Console& console, std::string_view fileName, float characterSpeed, float wordSpeed,
                    std::span<const std::int16_t> values);
 

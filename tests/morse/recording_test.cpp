@@ -106,12 +106,13 @@ TEST(Recording, ReadsExactlyCountValuesOfAnyLayout) {
 }
 
 TEST(Recording, BadFilesRaiseTheirErrorAndLeaveNoFileOpen) {
-  const std::string full = std::to_string(maxRecordingValues + 1) + "\r\n0,0\r\n";
+  // Larger than the recorders' store: another tool may have made it.
+  constexpr int largeCount = maxRecordingValues + 2000;
   std::string fullValues;
-  for (int i = 0; i <= maxRecordingValues; ++i) fullValues += "  100,";
+  for (int i = 0; i < largeCount; ++i) fullValues += "  100,";
   FileMachine machine;
-  machine.writeFile("AM-FULL.DAT", full + fullValues);
-  EXPECT_EQ(loadRecording(machine.console(), "AM-FULL.DAT").count, maxRecordingValues + 1);
+  machine.writeFile("AM-FULL.DAT", std::to_string(largeCount) + "\r\n0,0\r\n" + fullValues);
+  EXPECT_EQ(loadRecording(machine.console(), "AM-FULL.DAT").count, largeCount);
 
   struct Case {
     const char* what;
@@ -123,8 +124,7 @@ TEST(Recording, BadFilesRaiseTheirErrorAndLeaveNoFileOpen) {
       {"fewer values than the count", "5\r\n0,0\r\n100,-50,100\r\n", console::error::input_past_end},
       {"no speeds", "1\r\n", console::error::input_past_end},
       {"negative count", "-1\r\n0,0\r\n", console::error::overflow},
-      {"count above the capacity", std::to_string(maxRecordingValues + 2) + "\r\n0,0\r\n" + fullValues + "0",
-       recordingTooLarge},
+      {"count beyond 16 bits", std::to_string(maxLoadableCount + 1) + "\r\n0,0\r\n", recordingTooLarge},
       {"huge count", "1E+30\r\n0,0\r\n", recordingTooLarge},
       {"mark beyond 16 bits", "2\r\n0,0\r\n32768,0\r\n", console::error::overflow},
       {"space beyond 16 bits", "2\r\n0,0\r\n-32769,0\r\n", console::error::overflow},
@@ -132,7 +132,7 @@ TEST(Recording, BadFilesRaiseTheirErrorAndLeaveNoFileOpen) {
   for (const Case& c : cases) {
     machine.writeFile("AM-BAD.DAT", c.file);
     EXPECT_EQ(errorNumberOf([&] { loadRecording(machine.console(), "AM-BAD.DAT"); }), c.error) << c.what;
-    EXPECT_EQ(loadRecording(machine.console(), "AM-FULL.DAT").count, maxRecordingValues + 1) << c.what;
+    EXPECT_EQ(loadRecording(machine.console(), "AM-FULL.DAT").count, largeCount) << c.what;
   }
   EXPECT_EQ(errorNumberOf([&] { loadRecording(machine.console(), "AM-NONE.DAT"); }), console::error::file_not_found);
 }
