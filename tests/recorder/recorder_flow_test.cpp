@@ -258,6 +258,22 @@ TEST(RecorderFlowTest, PlaybackSoundsEveryValueForAtLeastItsLength) {
   }
 }
 
+TEST(RecorderFlowTest, EscDuringPlaybackStopsItAfterTheValueUnderWay) {
+  Keying keying;
+  keying.mark(30).space(1000).mark(30).space(30).mark(30).esc(100);
+  const std::uint64_t recordingEnd = keying.events.back().at_ns;
+  keying.esc(600);  // while the 2 s space plays
+  RecorderRig rig({"20", "Y", "N", "N"}, keying.events);
+  EXPECT_EQ(rig.run(programs::quenlowMain), RunOutcome::Ended);
+  std::vector<pc::SpeakerChange> played;
+  for (const pc::SpeakerChange& change : rig.host.speaker_log()) {
+    if (change.at_ns > recordingEnd) played.push_back(change);
+  }
+  // Only the first mark sounds; the space is waited out before the Esc is seen.
+  ASSERT_EQ(played.size(), 2u);
+  EXPECT_GE(rig.host.now_ns() - played[1].at_ns, 2000 * msNs);
+}
+
 TEST(RecorderFlowTest, ClickModeSoundsAHighClickAtClosureAndALowOneAtRelease) {
   Keying keying;
   keying.mark(1).space(30).mark(30).esc(100);
