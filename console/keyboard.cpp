@@ -71,7 +71,8 @@ std::string Console::read_reply() {
       }
     } else if (key->character == esc) {
       for (; !line.empty(); line.pop_back()) erase_before_cursor();
-    } else if (key->character >= ' ' && line.size() < longest_reply) {
+    } else if (key->character != 0 && line.size() < longest_reply) {
+      // A Tab or a Ctrl letter is a character of the line like any other.
       line += static_cast<char>(key->character);
       put_character(static_cast<char>(key->character));
     }

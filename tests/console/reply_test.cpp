@@ -28,6 +28,7 @@ TEST(ReplyEntry, EditingKeysAndTheFirstField) {
       {"quoted text keeps its commas", typed(" \"a, b\" c,d"), "a, b", "?  \"a, b\" c,d"},
       {"unclosed quote runs to the end", typed("\"x,y"), "x,y", "? \"x,y"},
       {"trailing blanks stay", typed("Y "), "Y ", "? Y"},
+      {"tabs are typed and echoed; only leading ones are skipped", typed("\t4\t5"), "4\t5", "? \t4\t5"},
       {"Enter alone", {}, "", "?"},
       {"backspace", typed("12") + backspace + typed("3"), "13", "? 13"},
       {"left arrow", typed("ab") + left + left + left + typed("c"), "c", "? c"},
