@@ -74,8 +74,12 @@ void waitMilliseconds(console::Console& console, FastClock& clock, int milliseco
 
 void playback(console::Console& console, FastClock& clock, Sidetone& sidetone, morse::CodeForm form,
               std::span<const std::int16_t> values) {
-  for (const std::int16_t v : values) {
-    if (v <= 0) {
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const std::int16_t v = values[i];
+    // Entries alternate from a mark at entry 1, so a mark of 0 ms (one closed sample
+    // with no correction) still sounds.
+    const bool mark = i % 2 == 0;
+    if (!mark) {
       if (form == morse::CodeForm::International) sidetone.off();
       waitMilliseconds(console, clock, -v);
     } else {

@@ -51,9 +51,9 @@ class Sidetone {
   bool sounding_ = false;  // on() since the last off()
 };
 
-// Plays entries of the recording through the sidetone with the timing of the fast
-// clock; Esc, looked for after each entry, stops it. International silences the
-// speaker before every space.
+// Plays entries 1.. of the recording through the sidetone with the timing of the
+// fast clock, marks at the odd entries; Esc, looked for after each entry, stops it.
+// International silences the speaker before every space.
 void playback(console::Console& console, FastClock& clock, Sidetone& sidetone, morse::CodeForm form,
               std::span<const std::int16_t> values);
 

@@ -258,6 +258,21 @@ TEST(RecorderFlowTest, PlaybackSoundsEveryValueForAtLeastItsLength) {
   }
 }
 
+TEST(RecorderFlowTest, PlaybackSoundsAMarkOfZeroMilliseconds) {
+  Keying keying;
+  keying.mark(1).space(30).mark(30).esc(100);
+  const std::uint64_t escAt = keying.events.back().at_ns;
+  RecorderRig rig({"20", "Y", "N", "Y", ""}, keying.events);
+  rig.disk.write("IM-UNITS.DTA", "1, 3, 1, 3, 7, 0\r\n");  // no correction: one closed sample is 0 ms
+  EXPECT_EQ(rig.run(programs::quenlowMain), RunOutcome::Ended);
+  EXPECT_EQ(loadedValues(rig.console, "IM-REC.DAT"), (std::vector<int>{0, -62, 58, 0}));
+  int marksPlayed = 0;
+  for (const pc::SpeakerChange& change : rig.host.speaker_log()) {
+    if (change.at_ns > escAt && change.state.sounding) ++marksPlayed;
+  }
+  EXPECT_EQ(marksPlayed, 2);
+}
+
 TEST(RecorderFlowTest, EscDuringPlaybackStopsItAfterTheValueUnderWay) {
   Keying keying;
   keying.mark(30).space(1000).mark(30).space(30).mark(30).esc(100);
