@@ -108,6 +108,40 @@ TEST(RecorderFlowTest, OstbrookShowsTheFirstGroupOnceDotsDashesAndSpacesAreFull)
   EXPECT_EQ(rig.rowAtReply(1, 10), "USE TONE OR CLICK (T/C) [ C ] ?");
 }
 
+// The whole dialogue, question by question, with its banner and blank lines; the
+// time elapsed rounds up to 60 seconds, and the typed file name is used as it is.
+TEST(RecorderFlowTest, OstbrookDialogueFromBannerToSave) {
+  Keying keying;
+  keying.mark(30).esc(59640);  // Esc 59.7 s after the first closure
+  RecorderRig rig({"20", "T", "Y", "", "", "TEST.TXT"}, keying.events);
+  EXPECT_EQ(rig.run(programs::ostbrookMain), RunOutcome::Ended);
+  const std::string& transcript = rig.host.transcript();
+  EXPECT_EQ(transcript.substr(0, transcript.find("SEND THE FOLLOWING TEXT:")),
+            "\f OSTBROOK v1.1, 11 February 2004\n"
+            " AMERICAN MORSE RECORDER\n"
+            " HAND KEY ON THE GAME PORT, SIDETONE ON THE PC SPEAKER\n"
+            "\n"
+            "PRESS ESC TO END RECORDING\n"
+            "CHECK PC CLOCK TIME AFTER USING PROGRAM\n"
+            "\n"
+            "ENTER CHARACTER WPM +-50% [ 12 ] ? 20\n"
+            "\n"
+            "USE TONE OR CLICK (T/C) [ C ] ? T\n"
+            "\f");
+  EXPECT_EQ(rig.rowAtReply(2, 1), "TIME ELAPSED:  0:60 MIN:SEC");
+  EXPECT_EQ(rig.rowAtReply(2, 2), "FILE SIZE:  0.0 % FULL");
+  EXPECT_EQ(rig.rowAtReply(2, 13), "SEND THE FOLLOWING TEXT:");
+  EXPECT_EQ(rig.rowAtReply(2, 23), "PLAYBACK MORSE CODE (Y/N) [ N ] ?");
+  EXPECT_NE(transcript.find("PLAYBACK MORSE CODE (Y/N) [ N ] ? Y\n"
+                            "PLAYBACK MORSE CODE AGAIN (Y/N) [ N ] ? \n"
+                            "SAVE FILE OF MORSE CODE (Y/N) [ Y ] ? \n"
+                            "ENTER FILE NAME (AM-?????.DAT) [ AM-REC.DAT ] ? TEST.TXT\n"
+                            "*** SAVING FILE ***\n"),
+            std::string::npos);
+  EXPECT_EQ(rig.disk.read("TEST.TXT"), " 3 \r\n  0.0,  0.0\r\n   60,    0,    0\r\n");
+  EXPECT_EQ(rig.console.time_text(), "12:00:59");  // 12:00:00 and the 59.7 s shown
+}
+
 TEST(RecorderFlowTest, SpaceLabelsShowShortNormalAndLongPlacement) {
   Keying keying;
   keying.mark(30);
