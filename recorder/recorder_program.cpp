@@ -129,6 +129,8 @@ bool refreshDisplay(RecordingSession& s) {
   printDisplayLine(s, "FILE SIZE:" + console::using_format("###.# % FULL", percentFull));
   if (full) {
     s.console.beep();
+    // The beep took timer channel 2 for its own pitch; playback keeps the sidetone's.
+    s.sidetone.prepare();
     printLine(s.console, "*** RECORDING FULL *** ");
     return true;
   }

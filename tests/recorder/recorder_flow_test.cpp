@@ -2,6 +2,7 @@
 // events in, screen, transcript, speaker, clock and saved file out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -201,9 +202,16 @@ TEST(RecorderFlowTest, AFullStoreEndsTheRecordingWithItsClosingSpace) {
   Keying keying;
   for (int i = 0; i < 5100; ++i) keying.mark(2).space(2);
   keying.esc();
-  RecorderRig rig({"20", "N", "Y", ""}, keying.events);
+  // Played back until the Esc comes: the full beep leaves the sidetone's pitch alone.
+  RecorderRig rig({"20", "Y", "N", "Y", ""}, keying.events);
   EXPECT_EQ(rig.run(programs::quenlowMain), RunOutcome::Ended);
   EXPECT_NE(rig.host.transcript().find("FILE SIZE:100.0 % FULL\n*** RECORDING FULL *** \n"), std::string::npos);
+  const auto& log = rig.host.speaker_log();
+  const auto beep = std::find_if(log.begin(), log.end(), [](const pc::SpeakerChange& c) { return c.state.divisor == 1492; });
+  ASSERT_NE(beep, log.end());
+  const auto played = std::find_if(beep, log.end(), [](const pc::SpeakerChange& c) { return c.state.divisor != 1492; });
+  ASSERT_NE(played, log.end());
+  EXPECT_EQ(played->state.divisor, 1536u);
   const std::vector<int> values = loadedValues(rig.console, "IM-REC.DAT");
   ASSERT_EQ(values.size(), 10000u);
   for (std::size_t i = 0; i + 1 < values.size(); ++i) ASSERT_EQ(values[i], i % 2 == 0 ? 4 : -4) << i;
