@@ -34,7 +34,8 @@ class SdlWindow {
   int frame_height() const { return frame_height_; }
 
  private:
-  int largest_scale() const;
+  static int largest_scale(int display_index);
+  int display() const;
   void apply_size();
 
   SDL_Window* window_ = nullptr;

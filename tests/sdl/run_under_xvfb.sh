@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Runs the window tests of test_sdl on a virtual X server whose screen is readable as
+# a file, so that they can compare a screenshot of the real window.
+set -euo pipefail
+test_sdl=$1
+fb_dir=$(mktemp -d)
+trap 'rm -rf "$fb_dir"' EXIT
+FISTLAB_XVFB_FBDIR=$fb_dir xvfb-run -a -s "-screen 0 1600x1200x24 -fbdir $fb_dir" \
+  "$test_sdl" --gtest_filter='XvfbWindowTest.*'

@@ -1,0 +1,163 @@
+// Running an analyzer in the SDL window and on the headless machine with the same
+// replies, and comparing what the two showed at every reply.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/program_run.h"
+#include "pc/host/headless/headless_host.h"
+#include "pc/host/headless/png_writer.h"
+#include "pc/host/sdl/sdl_host.h"
+#include "pc/host/sdl/sdl_keyboard.h"
+#include "pc/pc.h"
+#include "programs/headless_machine.h"
+
+namespace fistlab_test {
+
+// One screen at a reply: its picture (colour indices) and where the cursor blinks.
+struct ReplyPicture {
+  pc::Picture picture;
+  int cursor_row = 0;  // 0: no cursor
+  int cursor_column = 0;
+};
+
+inline ReplyPicture reply_picture_of(const pc::Screen& screen) {
+  return {pc::render_picture(screen), screen.cursor_visible ? screen.cursor_row : 0, screen.cursor_column};
+}
+
+// The headless machine, keeping the picture of each reply.
+class RecordingHeadlessHost : public pc::HeadlessHost {
+ public:
+  using HeadlessHost::HeadlessHost;
+  void reply_wanted(pc::Pc& machine) override {
+    pictures.push_back(reply_picture_of(machine.screen()));
+    HeadlessHost::reply_wanted(machine);
+  }
+  std::vector<ReplyPicture> pictures;
+};
+
+inline std::vector<ReplyPicture> headless_pictures(console::ProgramMain main, const std::filesystem::path& dir,
+                                                   const std::vector<std::string>& replies) {
+  RecordingHeadlessHost host({.replies = replies});
+  pc::Pc machine(host, {.current_directory = dir, .bytes_free = programs::headless_bytes_free});
+  host.attach(machine);
+  console::Console console(machine);
+  console::run_program(console, main);
+  return host.pictures;
+}
+
+// The SDL host with a user at the keyboard: at each reply it lets the test look at
+// the window, then types the next reply as key and text events into SDL's queue.
+class TypingHost final : public pc::Host {
+ public:
+  TypingHost(pc::SdlHost& sdl, std::vector<std::string> replies, std::function<void(const pc::Screen&)> look)
+      : sdl_(sdl), replies_(std::move(replies)), look_(std::move(look)) {}
+
+  std::uint64_t now_ns() override { return sdl_.now_ns(); }
+  void charge(pc::Operation operation) override { sdl_.charge(operation); }
+  void idle_until(std::uint64_t at_ns) override { sdl_.idle_until(at_ns); }
+  void caught_up(std::uint64_t at_ns) override { sdl_.caught_up(at_ns); }
+  void poll_input(pc::Pc& machine) override { sdl_.poll_input(machine); }
+  bool hand_key_down(std::uint64_t at_ns) override { return sdl_.hand_key_down(at_ns); }
+  void speaker_changed(std::uint64_t at_ns, pc::SpeakerState state) override { sdl_.speaker_changed(at_ns, state); }
+  std::uint8_t microphone_sample(std::uint64_t at_ns) override { return sdl_.microphone_sample(at_ns); }
+  bool has_sound_card() const override { return sdl_.has_sound_card(); }
+  void text_output(std::string_view text) override { sdl_.text_output(text); }
+  void present(const pc::Screen& screen) override { sdl_.present(screen); }
+
+  void reply_wanted(pc::Pc& machine) override {
+    sdl_.reply_wanted(machine);
+    look_(machine.screen());
+    if (next_ >= replies_.size()) {
+      machine.request_break();
+      return;
+    }
+    for (char c : replies_[next_]) type(c);
+    push_key(SDL_SCANCODE_RETURN);
+    ++next_;
+  }
+
+ private:
+  void push_key(SDL_Scancode scancode) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.windowID = sdl_.window().id();
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.scancode = scancode;
+    SDL_PushEvent(&event);
+  }
+  void type(char c) {
+    const SDL_Scancode scancode =
+        c >= 'A' && c <= 'Z' ? static_cast<SDL_Scancode>(SDL_SCANCODE_A + (c - 'A')) : SDL_SCANCODE_UNKNOWN;
+    push_key(scancode);
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    event.text.windowID = sdl_.window().id();
+    event.text.text[0] = c;
+    SDL_PushEvent(&event);
+  }
+
+  pc::SdlHost& sdl_;
+  std::vector<std::string> replies_;
+  std::function<void(const pc::Screen&)> look_;
+  std::size_t next_ = 0;
+};
+
+// The colour indices of an RGB frame; -1 for a colour outside the palette.
+inline std::vector<int> palette_indices(const std::vector<std::uint32_t>& rgb) {
+  std::vector<int> indices(rgb.size(), -1);
+  for (std::size_t i = 0; i < rgb.size(); ++i) {
+    for (int c = 0; c < 16; ++c) {
+      if ((rgb[i] & 0xFFFFFFu) == pc::palette_rgb[static_cast<std::size_t>(c)]) indices[i] = c;
+    }
+  }
+  return indices;
+}
+
+// Whether the frame shows the picture, except for the cursor's cell, which blinks.
+inline bool shows_picture(const std::vector<std::uint32_t>& frame, const ReplyPicture& expected) {
+  const pc::Picture& picture = expected.picture;
+  if (frame.size() != picture.pixels.size()) return false;
+  const std::vector<int> indices = palette_indices(frame);
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      const bool in_cursor_cell = expected.cursor_row > 0 && y / pc::cell_height == expected.cursor_row - 1 &&
+                                  x / pc::cell_width == expected.cursor_column - 1;
+      const auto i = static_cast<std::size_t>(y * picture.width + x);
+      if (!in_cursor_cell && indices[i] != picture.pixels[i]) return false;
+    }
+  }
+  return true;
+}
+
+// Writes the picture and what the window showed side by side, for a failed comparison.
+inline void write_mismatch(const std::filesystem::path& dir, std::size_t reply, const ReplyPicture& expected,
+                           const std::vector<std::uint32_t>& frame) {
+  pc::Picture actual = expected.picture;
+  const std::vector<int> indices = palette_indices(frame);
+  actual.pixels.assign(actual.pixels.size(), 0);
+  for (std::size_t i = 0; i < std::min(indices.size(), actual.pixels.size()); ++i) {
+    actual.pixels[i] = static_cast<std::uint8_t>(indices[i] < 0 ? 13 : indices[i]);
+  }
+  std::filesystem::create_directories(dir);
+  const auto write = [&](const std::string& name, const pc::Picture& picture) {
+    const std::vector<std::uint8_t> png = pc::encode_png(picture);
+    std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                       static_cast<std::streamsize>(png.size()));
+  };
+  write("reply-" + std::to_string(reply) + "-expected.png", expected.picture);
+  write("reply-" + std::to_string(reply) + "-actual.png", actual);
+  ADD_FAILURE() << "reply " << reply << ": the window differs from the headless picture; see " << dir.string();
+}
+
+}  // namespace fistlab_test
