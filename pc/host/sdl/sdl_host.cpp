@@ -124,7 +124,7 @@ std::uint8_t SdlHost::microphone_sample(std::uint64_t at_ns) {
 void SdlHost::reply_wanted(Pc& pc) {
   screen_ = &pc.screen();
   screen_changed_ = true;
-  last_frame_ns_ = 0;
+  next_frame_ns_ = 0;
   draw_if_due();
 }
 
@@ -141,13 +141,15 @@ bool SdlHost::cursor_lit() const {
 void SdlHost::draw_if_due() {
   if (screen_ == nullptr) return;
   const std::uint64_t now = clock_.now_ns();
-  if (now - last_frame_ns_ < frame_interval_ns && last_frame_ns_ != 0) return;
+  if (now < next_frame_ns_) return;
   const bool lit = cursor_lit();
   if (!screen_changed_ && lit == cursor_was_lit_) return;
   window_->show(*screen_, lit);
   screen_changed_ = false;
   cursor_was_lit_ = lit;
-  last_frame_ns_ = now;
+  // A slow renderer gets at most a quarter of the time, so the program keeps its pace.
+  const std::uint64_t drawn_ns = clock_.now_ns();
+  next_frame_ns_ = drawn_ns + std::max(frame_interval_ns, 3 * (drawn_ns - now));
 }
 
 void SdlHost::pump_if_due() {

@@ -93,7 +93,7 @@ class SdlHost final : public Host {
   const Screen* screen_ = nullptr;
   bool screen_changed_ = true;
   bool cursor_was_lit_ = false;
-  std::uint64_t last_frame_ns_ = 0;
+  std::uint64_t next_frame_ns_ = 0;  // no frame is drawn before this time
 };
 
 }  // namespace pc
