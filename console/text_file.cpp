@@ -47,17 +47,18 @@ void TextFile::open_output(const std::filesystem::path& path) {
 
 float TextFile::read_number() {
   require(Mode::Input);
-  while (data_left() && peek() == ' ') ++position_;
+  // Line ends before a number are skipped like blanks: a blank line in a hand-edited
+  // settings file or recording must not read as a 0 that shifts every later value.
+  while (data_left() && (peek() == ' ' || peek() == tab || peek() == cr || peek() == lf)) ++position_;
   if (!data_left()) throw ConsoleError(error::input_past_end);
   std::string text;
   while (data_left() && text.size() < longest_number_text) {
     const char c = peek();
-    if (c == ' ' || c == ',' || c == cr) break;
-    // A line feed after the first character ends the number as a CR would: lines
-    // ended by LF alone must not run their numbers together.
-    if (c == lf && !text.empty()) break;
+    // A line feed ends the number as a CR would: lines ended by LF alone must not
+    // run their numbers together.
+    if (c == ' ' || c == ',' || c == cr || c == lf) break;
     ++position_;
-    if (c != tab && c != lf) text += c;
+    if (c != tab) text += c;
   }
   while (data_left() && (peek() == ' ' || peek() == tab || peek() == lf)) ++position_;
   if (data_left() && peek() == ',') {

@@ -42,7 +42,8 @@ TEST(TextFiles, NumberReading) {
       {"tabs inside a number are ignored", "1\t2 3", {12, 3}},
       {"Ctrl-Z ends the data", "4 5\x1a 6 7", {4, 5}},
       {"text reads as 0", "abc 12abc", {0, 12}},
-      {"an empty line is a number 0", "1\r\n\r\n2", {1, 0, 2}},
+      {"empty lines and blank-only lines are skipped", "1\r\n\r\n \t\r\n2", {1, 2}},
+      {"an empty field between commas is a number 0", "1,,2", {1, 0, 2}},
       {"no data at all", "", {}},
       {"trailing blanks", "5   ", {5}},
   };

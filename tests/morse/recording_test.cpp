@@ -91,7 +91,7 @@ TEST(Recording, ReadsExactlyCountValuesOfAnyLayout) {
   machine.writeFile("AM-HAND.DAT",
                     "6\r\n%1000.0 ,12.5\r\n"
                     "  60\t, -60\r\n %-10000,2.5\r\n"
-                    "-3.5 , 0\r\n"
+                    "\r\n-3.5 , 0\r\n"
                     "THIS LINE IS NEVER READ, 1E+99\r\n");
   const Recording r = loadRecording(machine.console(), "AM-HAND.DAT");
   EXPECT_EQ(r.count, 6);
@@ -122,6 +122,7 @@ TEST(Recording, BadFilesRaiseTheirErrorAndLeaveNoFileOpen) {
   const Case cases[] = {
       {"empty file", "", console::error::input_past_end},
       {"fewer values than the count", "5\r\n0,0\r\n100,-50,100\r\n", console::error::input_past_end},
+      {"blank lines after too few values", "5\r\n0,0\r\n100,-50,100\r\n\r\n\r\n", console::error::input_past_end},
       {"no speeds", "1\r\n", console::error::input_past_end},
       {"negative count", "-1\r\n0,0\r\n", console::error::overflow},
       {"count beyond 16 bits", std::to_string(maxLoadableCount + 1) + "\r\n0,0\r\n", recordingTooLarge},
