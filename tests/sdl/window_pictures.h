@@ -21,6 +21,7 @@
 #include "pc/host/sdl/sdl_keyboard.h"
 #include "pc/pc.h"
 #include "programs/headless_machine.h"
+#include "tests/sdl/typing_host.h"
 
 namespace fistlab_test {
 
@@ -55,63 +56,6 @@ inline std::vector<ReplyPicture> headless_pictures(console::ProgramMain main, co
   console::run_program(console, main);
   return host.pictures;
 }
-
-// The SDL host with a user at the keyboard: at each reply it lets the test look at
-// the window, then types the next reply as key and text events into SDL's queue.
-class TypingHost final : public pc::Host {
- public:
-  TypingHost(pc::SdlHost& sdl, std::vector<std::string> replies, std::function<void(const pc::Screen&)> look)
-      : sdl_(sdl), replies_(std::move(replies)), look_(std::move(look)) {}
-
-  std::uint64_t now_ns() override { return sdl_.now_ns(); }
-  void charge(pc::Operation operation) override { sdl_.charge(operation); }
-  void idle_until(std::uint64_t at_ns) override { sdl_.idle_until(at_ns); }
-  void caught_up(std::uint64_t at_ns) override { sdl_.caught_up(at_ns); }
-  void poll_input(pc::Pc& machine) override { sdl_.poll_input(machine); }
-  bool hand_key_down(std::uint64_t at_ns) override { return sdl_.hand_key_down(at_ns); }
-  void speaker_changed(std::uint64_t at_ns, pc::SpeakerState state) override { sdl_.speaker_changed(at_ns, state); }
-  std::uint8_t microphone_sample(std::uint64_t at_ns) override { return sdl_.microphone_sample(at_ns); }
-  bool has_sound_card() const override { return sdl_.has_sound_card(); }
-  void text_output(std::string_view text) override { sdl_.text_output(text); }
-  void present(const pc::Screen& screen) override { sdl_.present(screen); }
-
-  void reply_wanted(pc::Pc& machine) override {
-    sdl_.reply_wanted(machine);
-    look_(machine.screen());
-    if (next_ >= replies_.size()) {
-      machine.request_break();
-      return;
-    }
-    for (char c : replies_[next_]) type(c);
-    push_key(SDL_SCANCODE_RETURN);
-    ++next_;
-  }
-
- private:
-  void push_key(SDL_Scancode scancode) {
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.windowID = sdl_.window().id();
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.scancode = scancode;
-    SDL_PushEvent(&event);
-  }
-  void type(char c) {
-    const SDL_Scancode scancode =
-        c >= 'A' && c <= 'Z' ? static_cast<SDL_Scancode>(SDL_SCANCODE_A + (c - 'A')) : SDL_SCANCODE_UNKNOWN;
-    push_key(scancode);
-    SDL_Event event{};
-    event.type = SDL_TEXTINPUT;
-    event.text.windowID = sdl_.window().id();
-    event.text.text[0] = c;
-    SDL_PushEvent(&event);
-  }
-
-  pc::SdlHost& sdl_;
-  std::vector<std::string> replies_;
-  std::function<void(const pc::Screen&)> look_;
-  std::size_t next_ = 0;
-};
 
 // The colour indices of an RGB frame; -1 for a colour outside the palette.
 inline std::vector<int> palette_indices(const std::vector<std::uint32_t>& rgb) {

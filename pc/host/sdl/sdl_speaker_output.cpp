@@ -13,8 +13,9 @@ namespace {
 // for this long past the block's end, and then the block is rendered as far as known.
 constexpr std::uint64_t longest_wait_ns = 30'000'000;
 // Room for the scheduling of the callback, so that it rarely has to wait.
-constexpr std::uint64_t settle_ns = 2'000'000;
+constexpr std::uint64_t settle_ns = 1'000'000;
 constexpr auto wait_step = std::chrono::microseconds(200);
+constexpr std::size_t kept_switches = 100'000;
 
 std::uint64_t frames_ns(std::uint64_t frames, int rate_hz) {
   return frames * 1'000'000'000ULL / static_cast<std::uint64_t>(rate_hz);
@@ -54,6 +55,11 @@ SdlSpeakerOutput::~SdlSpeakerOutput() {
 void SdlSpeakerOutput::speaker_changed(std::uint64_t at_ns, SpeakerState state) {
   std::lock_guard lock(mutex_);
   synth_.add_change(at_ns, state);
+}
+
+std::vector<SoundSwitch> SdlSpeakerOutput::switches() const {
+  std::lock_guard lock(mutex_);
+  return switches_;
 }
 
 int SdlSpeakerOutput::resyncs() const {
@@ -101,6 +107,9 @@ void SdlSpeakerOutput::fill(Uint8* stream, int length) {
   for (std::size_t i = 0; i < frames; ++i) {
     for (int c = 0; c < channels_; ++c) *out++ = mono_[i];
   }
+  if (switches_.size() > kept_switches) switches_.erase(switches_.begin(), switches_.end() - kept_switches / 2);
+  const std::uint64_t handed_over_ns = clock_.now_ns();
+  for (std::uint64_t at_ns : synth_.take_switches()) switches_.push_back({at_ns, handed_over_ns});
 }
 
 }  // namespace pc

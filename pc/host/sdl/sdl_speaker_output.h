@@ -25,6 +25,12 @@ struct SpeakerOutputConfig {
   std::uint64_t resync_after_ns = 30'000'000;
 };
 
+// The sound switching on or off, and when its block was handed to the device.
+struct SoundSwitch {
+  std::uint64_t at_ns = 0;
+  std::uint64_t handed_over_ns = 0;
+};
+
 class SdlSpeakerOutput {
  public:
   // Opens the default output device; `error()` tells why when it could not.
@@ -43,6 +49,8 @@ class SdlSpeakerOutput {
   int sample_rate_hz() const { return sample_rate_hz_; }
   // The times the output jumped ahead to catch up.
   int resyncs() const;
+  // Every switch of the sound so far (the latest ones, when there were very many).
+  std::vector<SoundSwitch> switches() const;
   // How far the rendered sound lags machine time, before the device's own delay.
   std::uint64_t latency_ns() const { return latency_ns_; }
 
@@ -66,6 +74,7 @@ class SdlSpeakerOutput {
   std::uint64_t first_sample_ns_ = 0;  // machine time of the first rendered sample
   std::uint64_t rendered_frames_ = 0;
   int resyncs_ = 0;
+  std::vector<SoundSwitch> switches_;
   std::vector<std::int16_t> mono_;
 };
 

@@ -1,12 +1,16 @@
 #include "pc/host/sdl/speaker_synth.h"
 
+#include <utility>
+
 #include "pc/ports.h"
 
 namespace pc {
 
 void SpeakerSynth::add_change(std::uint64_t at_ns, SpeakerState state) { changes_.push_back({at_ns, state}); }
 
-void SpeakerSynth::apply(const SpeakerState& state) {
+void SpeakerSynth::apply(const Change& change) {
+  const SpeakerState& state = change.state;
+  if (state.sounding != state_.sounding) switches_.push_back(change.at_ns);
   // Opening the gate restarts the timer's count, so every tone starts on the same edge.
   if (state.sounding && !state_.sounding) phase_ = 0;
   state_ = state;
@@ -17,10 +21,12 @@ void SpeakerSynth::apply(const SpeakerState& state) {
 
 void SpeakerSynth::skip_to(std::uint64_t at_ns) {
   while (!changes_.empty() && changes_.front().at_ns <= at_ns) {
-    apply(changes_.front().state);
+    apply(changes_.front());
     changes_.pop_front();
   }
 }
+
+std::vector<std::uint64_t> SpeakerSynth::take_switches() { return std::exchange(switches_, {}); }
 
 void SpeakerSynth::render(std::span<std::int16_t> samples, std::uint64_t start_ns) {
   for (std::size_t i = 0; i < samples.size(); ++i) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <span>
+#include <vector>
 
 #include "pc/host.h"
 
@@ -21,8 +22,9 @@ class SpeakerSynth {
   void render(std::span<std::int16_t> samples, std::uint64_t start_ns);
   // Applies every change up to `at_ns` without rendering (the output skipped ahead).
   void skip_to(std::uint64_t at_ns);
-  // Changes waiting to be rendered.
-  std::size_t pending() const { return changes_.size(); }
+  // The times of the changes that switched the sound on or off, applied since the
+  // last call.
+  std::vector<std::uint64_t> take_switches();
 
   static constexpr std::int16_t amplitude = 8000;
 
@@ -31,11 +33,12 @@ class SpeakerSynth {
     std::uint64_t at_ns = 0;
     SpeakerState state;
   };
-  void apply(const SpeakerState& state);
+  void apply(const Change& change);
 
   int sample_rate_hz_;
   std::deque<Change> changes_;
   SpeakerState state_;
+  std::vector<std::uint64_t> switches_;
   double phase_ = 0;  // 0..1 within one period of the square wave
   double phase_step_ = 0;
 };
