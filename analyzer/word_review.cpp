@@ -9,14 +9,12 @@
 namespace analyzer {
 namespace {
 
-// The space length at a position, or -1 for a mark.
-int spaceAt(const AnalyzerState& state, int position) {
+// Whether the value at a position is a space (a 0 included) longer than the
+// boundary at the element width of the moment. A mark never is, also when an
+// edited boundary is negative.
+bool spaceLongerThan(const AnalyzerState& state, int position, const morse::Boundary& boundary) {
   const int d = state.recording.durations[static_cast<std::size_t>(position)];
-  return d > 0 ? -1 : -d;
-}
-
-bool longerThan(int spaceMs, const morse::Boundary& boundary, float elementMs) {
-  return static_cast<float>(spaceMs) > boundary.value * elementMs;
+  return d <= 0 && static_cast<float>(-d) > boundary.value * state.speeds.elementMs;
 }
 
 bool askRepeat(console::Console& console) {
@@ -32,14 +30,14 @@ bool askRepeat(console::Console& console) {
 int countWords(const AnalyzerState& state) {
   int words = 0;
   for (int p = 1; p <= state.recording.count; ++p) {
-    if (longerThan(spaceAt(state, p), state.boundaries.farnsworthWordSpace, state.speeds.elementMs)) ++words;
+    if (spaceLongerThan(state, p, state.boundaries.farnsworthWordSpace)) ++words;
   }
   return words;
 }
 
 int walkEnd(const AnalyzerState& state) {
   for (int p = state.recording.count; p >= 1; --p) {
-    if (longerThan(spaceAt(state, p), state.boundaries.farnsworthLetterSpace, state.speeds.elementMs)) return p;
+    if (spaceLongerThan(state, p, state.boundaries.farnsworthLetterSpace)) return p;
   }
   return 0;
 }

@@ -1,7 +1,10 @@
 #include "analyzer/word_decoding.h"
 
+#include "analyzer/word_review.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -79,6 +82,35 @@ TEST(WordDecoding, OnlyWordSpacesAndZerosEndTheWord) {
   EXPECT_TRUE(ended);
   decode(morse::CodeForm::International, {10, 0}, &ended);
   EXPECT_TRUE(ended);
+}
+
+// The word total counts spaces (a 0 included) beyond the word boundary, and the walk
+// ends at the last space beyond the letter boundary; marks count for neither, also
+// when edited boundaries are negative.
+TEST(WordReview, WordTotalAndWalkEndLookAtSpacesOnly) {
+  struct Case {
+    std::vector<std::int16_t> durations;  // positions 1..count
+    float letterBoundary;
+    float wordBoundary;
+    int total;
+    int walkEnd;
+  };
+  const std::vector<Case> cases{
+      {{60, -60, 180, -400, 0}, 2.5f, 5, 1, 4},
+      {{60, -60, 180, -400, 0}, -1, -1, 3, 5},
+      {{60, -60, 180}, -1, -1, 1, 2},
+      {{60, -60, 180, -200, 60, -60}, 2.5f, 5, 0, 4},
+  };
+  for (const Case& c : cases) {
+    AnalyzerState state;
+    state.recording.count = static_cast<int>(c.durations.size());
+    state.recording.durations.insert(state.recording.durations.end(), c.durations.begin(), c.durations.end());
+    state.boundaries.farnsworthLetterSpace.value = c.letterBoundary;
+    state.boundaries.farnsworthWordSpace.value = c.wordBoundary;
+    state.speeds.elementMs = 60;
+    EXPECT_EQ(countWords(state), c.total) << c.wordBoundary;
+    EXPECT_EQ(walkEnd(state), c.walkEnd) << c.letterBoundary;
+  }
 }
 
 }  // namespace
