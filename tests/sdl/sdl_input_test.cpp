@@ -191,3 +191,19 @@ TEST_F(SdlHostTest, TicksSeeTheKeyAsItWasAtTheirTime) {
 
 }  // namespace
 }  // namespace fistlab_test
+
+namespace fistlab_test {
+namespace {
+
+// Counted delays keep the pace they have on the headless machine.
+TEST_F(SdlHostTest, OperationsTakeAtLeastTheirHeadlessTime) {
+  start();
+  const pc::OperationCosts costs;
+  const std::uint64_t start_ns = host().now_ns();
+  for (int i = 0; i < 4000; ++i) machine().charge(pc::Operation::DelayStep);
+  for (int i = 0; i < 1000; ++i) machine().charge(pc::Operation::PortAccess);
+  EXPECT_GE(host().now_ns() - start_ns, 4000 * costs.delay_step_ns + 1000 * costs.port_access_ns);
+}
+
+}  // namespace
+}  // namespace fistlab_test

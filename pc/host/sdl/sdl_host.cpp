@@ -68,6 +68,13 @@ SdlHost::~SdlHost() {
 
 void SdlHost::charge(Operation operation) {
   pump_if_due();
+  // The machine runs at the speed of the PC the headless machine models: an operation
+  // never takes less real time than it costs there, so counted delays and sampling
+  // loops keep the pace their design has on both machines.
+  const std::uint64_t now = clock_.now_ns();
+  busy_until_ns_ = std::max(busy_until_ns_, now) + costs_.of(operation);
+  while (clock_.now_ns() < busy_until_ns_) {
+  }
   if (operation != Operation::ClockRead && operation != Operation::KeyPoll) {
     idle_operations_ = 0;
     return;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "pc/host.h"
+#include "pc/host/headless/operation_costs.h"
 #include "pc/host/sdl/hand_key_timeline.h"
 #include "pc/key_stroke.h"
 #include "pc/host/sdl/monotonic_clock.h"
@@ -87,6 +88,8 @@ class SdlHost final : public Host {
   bool break_wanted_ = false;
   std::uint8_t last_scan_code_ = 0;  // of the key whose text input comes next
 
+  OperationCosts costs_;
+  std::uint64_t busy_until_ns_ = 0;  // the last operation's cost is spent by then
   std::uint64_t last_pump_ns_ = 0;
   int idle_operations_ = 0;  // clock reads and key polls in a row
 
