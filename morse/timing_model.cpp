@@ -1,6 +1,7 @@
 #include "morse/timing_model.h"
 
 #include <cmath>
+#include <limits>
 
 #include "console/console.h"
 #include "console/console_error.h"
@@ -30,8 +31,9 @@ float boundaryBetween(float shorter, float longer) {
 }
 
 std::string boundaryText(float value) {
-  const auto hundredths = static_cast<float>(console::floor_of(100.0f * value + 0.5f));
-  return console::trim_left(console::number_text(hundredths / 100.0f));
+  // Rounded in double so that the largest boundaries do not overflow on the way.
+  const double hundredths = console::floor_of(100.0 * static_cast<double>(value) + 0.5);
+  return console::trim_left(console::number_text(static_cast<float>(hundredths / 100.0)));
 }
 
 namespace {
@@ -42,6 +44,10 @@ Boundary derived(float shorter, float longer) {
   boundary.text = boundaryText(boundary.value);
   return boundary;
 }
+
+// A stretched boundary beyond single precision (a huge ratio typed at a prompt) stays
+// the largest boundary there is rather than becoming infinite on the screen.
+float saturated(float x) { return std::isfinite(x) ? x : std::numeric_limits<float>::max(); }
 
 float squareRoot(float x) {
   if (x < 0) throw console::ConsoleError(console::error::argument_out_of_range);
@@ -77,12 +83,12 @@ const Boundary& letterSpaceBoundary(const Boundaries& b, CodeForm form) {
 void applyFarnsworthLetterSpace(Boundaries& b, CodeForm form, float farnsworthRatio) {
   const float stretch = squareRoot(farnsworthRatio);
   const Boundary& below = letterSpaceBoundary(b, form);
-  b.farnsworthLetterSpace.value = stretch * below.value;
+  b.farnsworthLetterSpace.value = saturated(stretch * below.value);
   b.farnsworthLetterSpace.text = below.text + " x " + boundaryText(stretch);
 }
 
 void applyFarnsworthWordSpace(Boundaries& b, float farnsworthRatio) {
-  b.farnsworthWordSpace.value = farnsworthRatio * b.letterWordSpace.value;
+  b.farnsworthWordSpace.value = saturated(farnsworthRatio * b.letterWordSpace.value);
   b.farnsworthWordSpace.text = b.letterWordSpace.text + " x " + boundaryText(farnsworthRatio);
 }
 

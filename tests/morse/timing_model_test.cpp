@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "console/console_error.h"
 
@@ -96,6 +97,13 @@ TEST(TimingModel, FarnsworthStretchesTheSpaces) {
   applyFarnsworthLetterSpace(b, CodeForm::International, 4);
   EXPECT_FLOAT_EQ(b.farnsworthLetterSpace.value, 4);
   EXPECT_EQ(b.farnsworthLetterSpace.text, "1.73 x 2");
+
+  // A ratio typed absurdly large saturates: no infinity reaches a prompt.
+  b.letterWordSpace.value = 1e30f;
+  applyFarnsworthWordSpace(b, 1e30f);
+  EXPECT_EQ(b.farnsworthWordSpace.value, std::numeric_limits<float>::max());
+  EXPECT_EQ(b.farnsworthWordSpace.text, "4.58 x 1E+30");
+  EXPECT_EQ(boundaryText(std::numeric_limits<float>::max()), "3.402823E+38");
 
   EXPECT_THROW(
       try { applyFarnsworth(b, CodeForm::International, -1); } catch (const console::ConsoleError& e) {
