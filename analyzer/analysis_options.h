@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "console/prompt.h"
+
 namespace analyzer {
 
 struct AnalysisOptions {
@@ -16,11 +18,11 @@ struct AnalysisOptions {
 };
 
 inline bool usesGapMethod(const AnalysisOptions& options) {
-  return options.separation == "G" || options.separation == "g";
+  return console::is_answer(options.separation, 'G');
 }
 
 inline bool refinesElementWidth(const AnalysisOptions& options) {
-  return options.separation == "L" || options.separation == "l";
+  return console::is_answer(options.separation, 'L');
 }
 
 }  // namespace analyzer

@@ -9,13 +9,11 @@
 namespace analyzer {
 namespace {
 
-bool isYes(const std::string& answer) { return answer == "Y" || answer == "y"; }
-
 bool askYesNo(console::Console& console, std::string_view question) {
   console.print_text(question);
   std::string answer = "N";
   console::prompt_text(console, answer);
-  return isYes(answer);
+  return console::is_answer(answer, 'Y');
 }
 
 // The display divides by both values, so an entry of 0 or less is refused and the

@@ -10,14 +10,12 @@ namespace {
 
 using console::Console;
 
-bool isYes(const std::string& answer) { return answer == "Y" || answer == "y"; }
-
 bool askYesNo(Console& console, std::string_view question) {
   console.new_line();
   console.print_text(question);
   std::string answer = "N";
   console::prompt_text(console, answer);
-  return isYes(answer);
+  return console::is_answer(answer, 'Y');
 }
 
 void askNumber(Console& console, std::string_view question, float& value) {

@@ -22,7 +22,7 @@ bool askRepeat(console::Console& console) {
   console.print_text("REPEAT SAME WORD (Y/N)");
   std::string answer = "N";
   console::prompt_text(console, answer);
-  return answer == "Y" || answer == "y";
+  return console::is_answer(answer, 'Y');
 }
 
 }  // namespace

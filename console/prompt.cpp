@@ -1,5 +1,6 @@
 #include "console/prompt.h"
 
+#include <cctype>
 #include <cmath>
 
 #include "console/integer_math.h"
@@ -42,6 +43,12 @@ void wait_for_enter(Console& console) {
   console.print_text("PRESS ENTER TO CONTINUE ");
   console.read_reply();
   console.new_line();
+}
+
+bool is_answer(std::string_view reply, char letter) {
+  const auto upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  const auto lower = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+  return reply.size() == 1 && (reply[0] == upper || reply[0] == lower);
 }
 
 }  // namespace console

@@ -25,8 +25,6 @@ using console::Console;
 constexpr std::string_view escKey = "\x1b";
 constexpr float defaultCharacterWpm = 12;
 
-bool isYes(const std::string& answer) { return answer == "Y" || answer == "y"; }
-
 void printLine(Console& console, std::string_view text) {
   console.print_text(text);
   console.new_line();
@@ -61,7 +59,7 @@ SidetoneMode askSidetoneMode(Console& console, const RecorderForm& form) {
   std::string answer = "C";
   console.print_text("USE TONE OR CLICK (T/C)");
   console::prompt_text(console, answer);
-  return answer == "T" || answer == "t" ? SidetoneMode::Tone : SidetoneMode::Click;
+  return console::is_answer(answer, 'T') ? SidetoneMode::Tone : SidetoneMode::Click;
 }
 
 void showSendText(Console& console, const RecorderForm& form, std::string_view fileName) {
@@ -168,7 +166,7 @@ void offerPlayback(Console& console, FastClock& clock, Sidetone& sidetone, const
   std::string answer = "N";
   console.print_text("PLAYBACK MORSE CODE (Y/N)");
   console::prompt_text(console, answer);
-  while (isYes(answer)) {
+  while (console::is_answer(answer, 'Y')) {
     playback(console, clock, sidetone, form.codeForm, recordedValues(capture));
     answer = "N";
     console.print_text("PLAYBACK MORSE CODE AGAIN (Y/N)");

@@ -25,8 +25,6 @@ void discardTemporary(console::Console& console, const std::string& temporary) {
   }
 }
 
-bool isYes(const std::string& answer) { return answer == "Y" || answer == "y"; }
-
 }  // namespace
 
 std::string temporaryNameFor(std::string_view fileName) {
@@ -42,7 +40,7 @@ void offerSave(console::Console& console, morse::CodeForm form, float characterS
   console.print_text("SAVE FILE OF MORSE CODE (Y/N)");
   console::prompt_text(console, answer);
   std::string fileName(names.recorderDefaultName);
-  while (isYes(answer)) {
+  while (console::is_answer(answer, 'Y')) {
     console.print_text("ENTER FILE NAME (" + std::string(names.promptPattern) + ")");
     console::prompt_text(console, fileName);
     console.print_text("*** SAVING FILE ***");

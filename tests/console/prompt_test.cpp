@@ -64,7 +64,7 @@ TEST(Prompts, TextEntryAndTwoWayAnswers) {
   struct Case {
     const char* reply;
     std::string result;
-    bool yes;  // the caller's comparison with "Y" / "y"
+    bool yes;  // is_answer(answer, 'Y')
   };
   const Case cases[] = {{"", "N", false},      {"y", "y", true},    {"Y", "Y", true},         {" Y", "Y", true},
                         {"yes", "yes", false}, {"Y ", "Y ", false}, {"\"a,b\"", "a,b", false}};
@@ -74,7 +74,7 @@ TEST(Prompts, TextEntryAndTwoWayAnswers) {
     std::string answer = "N";
     prompt_text(rig.console, answer);
     EXPECT_EQ(answer, c.result) << c.reply;
-    EXPECT_EQ(answer == "Y" || answer == "y", c.yes) << c.reply;
+    EXPECT_EQ(is_answer(answer, 'Y'), c.yes) << c.reply;
     EXPECT_EQ(rig.host.transcript.substr(0, 9), " [ N ] ? ");
   }
 }
