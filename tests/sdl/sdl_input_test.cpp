@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -203,6 +204,20 @@ TEST_F(SdlHostTest, OperationsTakeAtLeastTheirHeadlessTime) {
   for (int i = 0; i < 4000; ++i) machine().charge(pc::Operation::DelayStep);
   for (int i = 0; i < 1000; ++i) machine().charge(pc::Operation::PortAccess);
   EXPECT_GE(host().now_ns() - start_ns, 4000 * costs.delay_step_ns + 1000 * costs.port_access_ns);
+}
+
+}  // namespace
+}  // namespace fistlab_test
+
+namespace fistlab_test {
+namespace {
+
+// SDL would fall back to an invisible window; the host says there is no display.
+TEST_F(SdlHostTest, NoDisplayIsAnErrorNotAnInvisibleWindow) {
+  ::unsetenv("SDL_VIDEODRIVER");
+  ::unsetenv("WAYLAND_DISPLAY");
+  ::setenv("DISPLAY", ":999", 1);
+  EXPECT_THROW(start(), std::runtime_error);
 }
 
 }  // namespace

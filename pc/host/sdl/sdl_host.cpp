@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string_view>
 #include <stdexcept>
 #include <thread>
 
@@ -32,6 +34,14 @@ SdlHost::SdlHost(SdlHostConfig config) : config_(std::move(config)) {
   // The game port works whichever window has the focus, and so does the hand key.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK) != 0) throw sdl_failure("cannot start SDL");
+  // With no display SDL quietly falls back to a driver that shows nothing, and the
+  // program would wait for a user who cannot see it; only a driver asked for by name
+  // (as the tests do) may be one of those.
+  const std::string_view driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr && (driver == "offscreen" || driver == "dummy")) {
+    SDL_Quit();
+    throw std::runtime_error("cannot open a window: no display");
+  }
   try {
     window_ = std::make_unique<SdlWindow>(config_.title, config_.scale);
   } catch (...) {
