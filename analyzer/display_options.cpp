@@ -1,20 +1,13 @@
 #include "analyzer/display_options.h"
 
 #include <cmath>
-#include <string>
 #include <string_view>
 
+#include "analyzer/yes_no_question.h"
 #include "console/prompt.h"
 
 namespace analyzer {
 namespace {
-
-bool askYesNo(console::Console& console, std::string_view question) {
-  console.print_text(question);
-  std::string answer = "N";
-  console::prompt_text(console, answer);
-  return console::is_answer(answer, 'Y');
-}
 
 // The display divides by both values, so an entry of 0 or less is refused and the
 // question asked again with the value in force as its default.

@@ -1,22 +1,14 @@
 #include "analyzer/options_dialogue.h"
 
-#include <string>
 #include <string_view>
 
+#include "analyzer/yes_no_question.h"
 #include "console/prompt.h"
 
 namespace analyzer {
 namespace {
 
 using console::Console;
-
-bool askYesNo(Console& console, std::string_view question) {
-  console.new_line();
-  console.print_text(question);
-  std::string answer = "N";
-  console::prompt_text(console, answer);
-  return console::is_answer(answer, 'Y');
-}
 
 void askNumber(Console& console, std::string_view question, float& value) {
   console.new_line();
@@ -65,9 +57,13 @@ void askBoundaries(Console& console, AnalyzerState& state) {
 
 void runOptionsDialogue(Console& console, AnalyzerState& state, AnalysisPass pass) {
   if (pass == AnalysisPass::WordReport) return;
-  if (pass == AnalysisPass::WordPreparation && !askYesNo(console, "CHANGE OPTIONS (y/N)")) return;
+  if (pass == AnalysisPass::WordPreparation) {
+    console.new_line();
+    if (!askYesNo(console, "CHANGE OPTIONS (y/N)")) return;
+  }
 
   AnalysisOptions& options = state.options;
+  console.new_line();
   options.printTimes = askYesNo(console, "PRINT MARK AND SPACE TIMES (y/N)");
   console.new_line();
   console.print_text("USE ELEMENT LENGTH OR GAP TO SEPERATE (L/g)");

@@ -1,10 +1,8 @@
 #include "analyzer/word_review.h"
 
-#include <string>
-
 #include "analyzer/analysis_pass.h"
 #include "analyzer/word_decoding.h"
-#include "console/prompt.h"
+#include "analyzer/yes_no_question.h"
 
 namespace analyzer {
 namespace {
@@ -15,14 +13,6 @@ namespace {
 bool spaceLongerThan(const AnalyzerState& state, int position, const morse::Boundary& boundary) {
   const int d = state.recording.durations[static_cast<std::size_t>(position)];
   return d <= 0 && static_cast<float>(-d) > boundary.value * state.speeds.elementMs;
-}
-
-bool askRepeat(console::Console& console) {
-  console.new_line();
-  console.print_text("REPEAT SAME WORD (Y/N)");
-  std::string answer = "N";
-  console::prompt_text(console, answer);
-  return console::is_answer(answer, 'Y');
 }
 
 }  // namespace
@@ -74,7 +64,8 @@ AnalysisExit reviewWords(console::Console& console, AnalyzerState& state) {
       return AnalysisExit::FileMenu;
     }
     next = AnalysisPass::WordPreparation;
-    if (askRepeat(console)) {
+    console.new_line();
+    if (askYesNo(console, "REPEAT SAME WORD (Y/N)")) {
       j = wordStart;
       continue;
     }
