@@ -15,12 +15,12 @@ namespace {
 
 using console::Console;
 
-constexpr int viewport_width = 640;
-constexpr int viewport_height = 478;
-constexpr int grid_colour = 7;
-constexpr int marker_colour = 5;
-constexpr int trace_colour = 3;
-constexpr int text_colour = 7;
+constexpr int viewportWidth = 640;
+constexpr int viewportHeight = 478;
+constexpr int gridColour = 7;
+constexpr int markerColour = 5;
+constexpr int traceColour = 3;
+constexpr int textColour = 7;
 
 // One histogram panel: where it stands on the screen and what it shows.
 struct Panel {
@@ -42,7 +42,7 @@ struct Panel {
 void plotVisible(Console& console, float x, float y, int colour) {
   const double px = std::nearbyint(static_cast<double>(x));
   const double py = std::nearbyint(static_cast<double>(y));
-  if (px >= 0 && px < viewport_width && py >= 0 && py < viewport_height) console.plot(x, y, colour);
+  if (px >= 0 && px < viewportWidth && py >= 0 && py < viewportHeight) console.plot(x, y, colour);
 }
 
 int classCount(const HistogramInput& input, bool marks) {
@@ -133,8 +133,8 @@ void printAt(Console& console, int row, int column, const std::string& text) {
 float drawFrame(Console& console, const Panel& panel, const DisplayScale& scale, float x1) {
   const int b = panel.baseline;
   for (int x = 1; x <= 640; x += 10) {
-    console.plot(static_cast<float>(x), static_cast<float>(b - 100), grid_colour);
-    console.plot(static_cast<float>(x), static_cast<float>(b - 50), grid_colour);
+    console.plot(static_cast<float>(x), static_cast<float>(b - 100), gridColour);
+    console.plot(static_cast<float>(x), static_cast<float>(b - 50), gridColour);
   }
 
   const float v = scale.maxPercent;
@@ -147,7 +147,7 @@ float drawFrame(Console& console, const Panel& panel, const DisplayScale& scale,
   int c10 = 0;
   int c50 = 0;
   for (float x = 1; x <= 639; x += 0.2f) {
-    console.plot(x, static_cast<float>(b), grid_colour);
+    console.plot(x, static_cast<float>(b), gridColour);
     if (static_cast<float>(k) * tick <= x) {
       console.draw_down(3);
       ++c10;
@@ -201,12 +201,12 @@ void drawLinesAndMarkers(Console& console, const Panel& panel, float h, float w)
   const auto b = static_cast<float>(panel.baseline);
   for (float boundary : panel.boundaries) {
     const float x = h * boundary * w;
-    for (int y = 1; y <= 96; y += 5) plotVisible(console, x, b - static_cast<float>(y), grid_colour);
+    for (int y = 1; y <= 96; y += 5) plotVisible(console, x, b - static_cast<float>(y), gridColour);
   }
   for (float nominal : panel.nominals) {
     for (float factor : {0.8f, 1.25f}) {
       const float x = h * nominal * w * factor;
-      for (int y = 1; y <= 41; y += 10) plotVisible(console, x, b - static_cast<float>(y), marker_colour);
+      for (int y = 1; y <= 41; y += 10) plotVisible(console, x, b - static_cast<float>(y), markerColour);
     }
   }
 }
@@ -221,7 +221,7 @@ void drawHistogram(Console& console, const Panel& panel, const DisplayScale& sca
 void drawEdge(Console& console, float x, float b, bool rising) {
   for (int i = 0; i < 66; ++i) {
     const int y = rising ? 2 + i : 67 - i;
-    plotVisible(console, x, b - static_cast<float>(y), trace_colour);
+    plotVisible(console, x, b - static_cast<float>(y), traceColour);
   }
 }
 
@@ -237,10 +237,10 @@ void drawWordPanel(Console& console, const HistogramInput& input) {
   int k = 1;
   int c = 0;
   for (float x = 1; x <= 639; x += 0.2f) {
-    console.plot(x, b, grid_colour);
+    console.plot(x, b, gridColour);
     if (ticked && static_cast<float>(k) * tick <= x) {
-      console.plot(x, b - 70, grid_colour);
-      console.plot(x, b, grid_colour);
+      console.plot(x, b - 70, gridColour);
+      console.plot(x, b, gridColour);
       console.draw_down(3);
       ++c;
       ++k;
@@ -251,7 +251,7 @@ void drawWordPanel(Console& console, const HistogramInput& input) {
     }
   }
 
-  console.set_color(trace_colour);
+  console.set_color(traceColour);
   const float msPerPixel = total / 638;
   float x0 = 0;
   for (int d : input.wordElements) {
@@ -260,12 +260,12 @@ void drawWordPanel(Console& console, const HistogramInput& input) {
     // A word of zero-length elements only has no time to spread: it stays at x = 0.
     const float x1 = msPerPixel > 0 ? static_cast<float>(std::abs(d)) / msPerPixel + x0 : x0;
     const float level = mark ? b - 67 : b - 2;
-    for (float x = x0; x <= x1; ++x) plotVisible(console, x, level, trace_colour);
+    for (float x = x0; x <= x1; ++x) plotVisible(console, x, level, traceColour);
     x0 = x1;
   }
   drawEdge(console, x0, b, true);
 
-  console.set_color(text_colour);
+  console.set_color(textColour);
   printAt(console, 27, 32, input.title);
 }
 
@@ -297,7 +297,7 @@ void redrawHistograms(Console& console, const HistogramInput& input, const Displ
   console.clear_screen();
   console.set_graphics_mode();
   console.set_viewport(0, 1, 639, 478, 0);
-  console.set_color(text_colour);
+  console.set_color(textColour);
 
   const Panel marks = markPanel(input);
   const Panel spaces = spacePanel(input);
