@@ -10,9 +10,12 @@ namespace {
 
 using console::Console;
 
-void printRatio(Console& console, std::string_view label, float ratio) {
+// A line of one figure: its label, its value in the pattern, and its unit if any.
+void printFigure(Console& console, std::string_view label, std::string_view pattern, float value,
+                 std::string_view unit = {}) {
   console.print_text(label);
-  console.print_using("##.#", ratio);
+  console.print_using(pattern, value);
+  if (!unit.empty()) console.print_text(unit);
   console.new_line();
 }
 
@@ -56,17 +59,14 @@ void printStatisticsReport(Console& console, const AnalyzerState& state) {
     console.new_line();
   }
   console.new_line();
-  console.print_text("DOT AND ELEMENT SPACE AVG = ");
-  console.print_using("####.#", f.unitEstimate);
-  console.print_text(" MSEC");
-  console.new_line();
+  printFigure(console, "DOT AND ELEMENT SPACE AVG = ", "####.#", f.unitEstimate, " MSEC");
   console.print_text("DOT WEIGHTING = ");
   console.print_using("##.###", f.dotWeighting);
   console.print_text(f.dotWeighting < 1 ? ",  -" : ",  +");
   console.print_using("##.# %", std::fabs(f.weightingPercent));
   console.new_line();
   printRatio(console, "DASH TO DOT RATIO = ", f.dashToDot);
-  printRatio(console, "DASH + ELE SPACE TO DOT + ELE SPACE RATIO = ", f.dashElementToDotElement);
+  printFigure(console, "DASH + ELE SPACE TO DOT + ELE SPACE RATIO = ", "##.#", f.dashElementToDotElement);
   if (american) {
     printRatio(console, "DASH LONG TO DOT RATIO = ", f.longDashToDot);
     printRatio(console, "DASH LONGEST TO DOT RATIO = ", f.longestDashToDot);
@@ -75,27 +75,16 @@ void printStatisticsReport(Console& console, const AnalyzerState& state) {
   printRatio(console, "CHARACTER SPACE TO ELEMENT SPACE RATIO = ", f.letterToElementSpace);
   printRatio(console, "WORD SPACE TO ELEMENT SPACE RATIO = ", f.wordToElementSpace);
   console.new_line();
-  console.print_text("DOT SPEED = ");
-  console.print_using("##.##", f.dotSpeed);
-  console.print_text(" PER SEC");
-  console.new_line();
-  console.print_text("CHARACTER SPEED = ");
-  console.print_using("###.#", f.characterSpeed);
-  console.print_text(" WPM");
-  console.new_line();
-  console.print_text(american ? "WORD SPEED (MORSE) = " : "WORD SPEED (PARIS) = ");
-  console.print_using("###.#", f.wordSpeed);
-  console.print_text(" WPM");
-  console.new_line();
+  printFigure(console, "DOT SPEED = ", "##.##", f.dotSpeed, " PER SEC");
+  printFigure(console, "CHARACTER SPEED = ", "###.#", f.characterSpeed, " WPM");
+  printFigure(console, american ? "WORD SPEED (MORSE) = " : "WORD SPEED (PARIS) = ", "###.#", f.wordSpeed, " WPM");
   if (american) {
     console::wait_for_enter(console);
   } else {
     console.new_line();
   }
   for (const ClassLabels& labels : classesOf(state.form)) {
-    console.print_text(labels.deviation);
-    console.print_using("###.##", state.stats[index(labels.elementClass)].standardDeviation);
-    console.new_line();
+    printFigure(console, labels.deviation, "###.##", state.stats[index(labels.elementClass)].standardDeviation);
   }
   console::wait_for_enter(console);
 }
