@@ -1,5 +1,7 @@
 #include "recorder/live_statistics.h"
 
+#include <utility>
+
 #include "console/number_format.h"
 #include "morse/timing_model.h"
 
@@ -22,6 +24,10 @@ std::string threeFigureLine(std::string_view title, const ClassFigures& figures)
   return std::string(title) + using_format("###.# WPM", figures.wpm) + ", AVG RATIO:" +
          using_format("###.#", figures.ratio) + ", LAST RATIO:" + using_format("###.#", figures.lastRatio);
 }
+
+// Whether the history holds a value the statistics have not used yet; from now on
+// it counts as used.
+bool takeFresh(ClassRing& ring) { return std::exchange(ring.fresh, false); }
 
 bool firstGroupReady(const ClassHistories& h) { return h.dot.full && h.dash.full && h.elementSpace.full; }
 
@@ -68,21 +74,14 @@ std::vector<std::string> americanStatistics(double m1, CaptureState& capture, Li
   const double letterSpace = ringMeanDouble(h.letterSpace);
   const double wordSpace = ringMeanDouble(h.wordSpace);
   st.avgLetterSpace = letterSpace;
-  if (h.elementLongSpace.fresh) {
-    st.elementLongSpace = spaceFigures(h.elementLongSpace, longSpace, 2, m1, u);
-    h.elementLongSpace.fresh = false;
-  }
-  if (h.letterSpace.fresh) {
-    st.letterSpace = spaceFigures(h.letterSpace, letterSpace, 3, m1, u);
-    h.letterSpace.fresh = false;
-  }
-  if (h.wordSpace.fresh) {
+  if (takeFresh(h.elementLongSpace)) st.elementLongSpace = spaceFigures(h.elementLongSpace, longSpace, 2, m1, u);
+  if (takeFresh(h.letterSpace)) st.letterSpace = spaceFigures(h.letterSpace, letterSpace, 3, m1, u);
+  if (takeFresh(h.wordSpace)) {
     st.wordSpace = spaceFigures(h.wordSpace, wordSpace, 6, m1, u);
     means.elementLongSpace = static_cast<float>(longSpace);
     means.letterSpace = static_cast<float>(letterSpace);
     means.wordSpace = static_cast<float>(wordSpace);
     st.wordSpeed = morse::wordSpeed(means, morse::CodeForm::American);
-    h.wordSpace.fresh = false;
   }
   lines.push_back(threeFigureLine("ELEMENT SPACE LONG:", st.elementLongSpace));
   lines.push_back(threeFigureLine("LETTER SPACE:", st.letterSpace));
@@ -106,14 +105,10 @@ std::vector<std::string> internationalStatistics(double m1, CaptureState& captur
   st.dash = {quotientOrZero(m1, (elementSpace + means.dash) / 4), quotientOrZero(means.dash, u),
              quotientOrZero(h.dash.last, u)};
   st.elementSpace = spaceFigures(h.elementSpace, elementSpace, 1, m1, u);
-  if (h.letterSpace.fresh) {
-    st.letterSpace = spaceFigures(h.letterSpace, letterSpace, 3, m1, u);
-    h.letterSpace.fresh = false;
-  }
-  if (h.wordSpace.fresh) {
+  if (takeFresh(h.letterSpace)) st.letterSpace = spaceFigures(h.letterSpace, letterSpace, 3, m1, u);
+  if (takeFresh(h.wordSpace)) {
     st.wordSpace = spaceFigures(h.wordSpace, wordSpace, 7, m1, u);
     st.wordSpeed = morse::wordSpeed(means, morse::CodeForm::International);
-    h.wordSpace.fresh = false;
   }
 
   std::vector<std::string> lines = speedLines(st);
