@@ -18,14 +18,10 @@ void prompt_number(Console& console, float& value) {
 }
 
 void prompt_number_rounded(Console& console, float& value, int decimals) {
-  console.drain_keys();
+  // The rounded value stays in the caller's variable whatever the reply.
   const float scale = std::pow(10.0f, static_cast<float>(decimals));
   value = static_cast<float>(floor_of(value * scale + 0.5f)) / scale;
-  console.print_text(" [");
-  console.print_number(value);
-  console.print_text("] ");
-  const std::string reply = console.read_reply();
-  if (!reply.empty()) value = single_from_text(reply);
+  prompt_number(console, value);
 }
 
 void prompt_text(Console& console, std::string& text) {
