@@ -145,7 +145,6 @@ class Console {
   pc::Pc& pc_;
   pc::VideoMode start_mode_;
   int colour_ = 7;
-  int line_colour_ = 15;
   Viewport viewport_;
   // The current graphics point, relative to the viewport origin.
   int point_x_ = pc::graphics_width / 2;

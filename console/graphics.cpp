@@ -7,7 +7,8 @@
 namespace console {
 namespace {
 
-constexpr int graphics_line_colour = 15;
+// draw_down has a colour of its own, which set_color does not change.
+constexpr int draw_down_colour = 15;
 
 int check_colour(int colour) {
   if (colour < 0 || colour > 15) throw ConsoleError(error::argument_out_of_range);
@@ -45,7 +46,6 @@ void Console::set_graphics_mode() {
   screen.cursor_column = 1;
   viewport_ = Viewport{};
   move_point_to_centre();
-  line_colour_ = graphics_line_colour;
   pc_.present();
 }
 
@@ -97,7 +97,7 @@ void Console::draw_down(float n) {
   check_break();
   require_graphics();
   const int end_y = point_y_ + to_integer(n);
-  for (int y = std::min(point_y_, end_y); y <= std::max(point_y_, end_y); ++y) set_pixel(point_x_, y, line_colour_);
+  for (int y = std::min(point_y_, end_y); y <= std::max(point_y_, end_y); ++y) set_pixel(point_x_, y, draw_down_colour);
   point_y_ = end_y;
   pc_.present();
 }
