@@ -138,6 +138,8 @@ class Console {
   // The next key of the buffer, an armed function key set aside for check_events.
   std::optional<pc::KeyStroke> next_key();
   void require_graphics() const;
+  // Error 5 for a colour outside 0..15 (set_color, plot).
+  static void require_colour(int colour);
   void set_pixel(int x, int y, int colour);
   void move_point_to_centre();
   std::filesystem::path disk_root() const;

@@ -10,15 +10,14 @@ namespace {
 // draw_down has a colour of its own, which set_color does not change.
 constexpr int draw_down_colour = 15;
 
-int check_colour(int colour) {
-  if (colour < 0 || colour > 15) throw ConsoleError(error::argument_out_of_range);
-  return colour;
-}
-
 }  // namespace
 
 void Console::require_graphics() const {
   if (pc_.screen().mode != pc::VideoMode::Graphics) throw ConsoleError(error::argument_out_of_range);
+}
+
+void Console::require_colour(int colour) {
+  if (colour < 0 || colour > 15) throw ConsoleError(error::argument_out_of_range);
 }
 
 void Console::move_point_to_centre() {
@@ -86,7 +85,7 @@ void Console::plot(float x, float y) { plot(x, y, colour_); }
 void Console::plot(float x, float y, int colour) {
   check_break();
   require_graphics();
-  check_colour(colour);
+  require_colour(colour);
   point_x_ = to_integer(x);
   point_y_ = to_integer(y);
   set_pixel(point_x_, point_y_, colour);

@@ -40,7 +40,7 @@ void Console::clear_screen() {
 
 void Console::set_color(int foreground) {
   check_break();
-  if (foreground < 0 || foreground > 15) throw ConsoleError(error::argument_out_of_range);
+  require_colour(foreground);
   colour_ = foreground;
 }
 
