@@ -25,7 +25,6 @@ class TextFile {
   void write(std::string_view s);
   // Error 61 when the last of the data could not be written; the file is closed anyway.
   void close();
-  bool is_open() const { return mode_ != Mode::Closed; }
 
  private:
   enum class Mode { Closed, Input, Output };
