@@ -14,6 +14,12 @@ constexpr char lf = 10;
 constexpr char tab = 9;
 constexpr std::size_t longest_number_text = 255;
 
+// A folder is no file: error 75 rather than an empty read or a failed create.
+void refuse_directory(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) throw ConsoleError(error::path_file_access);
+}
+
 }  // namespace
 
 void TextFile::require(Mode mode) const {
@@ -23,8 +29,7 @@ void TextFile::require(Mode mode) const {
 
 void TextFile::open_input(const std::filesystem::path& path) {
   close();
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) throw ConsoleError(error::path_file_access);
+  refuse_directory(path);
   std::ifstream in(path, std::ios::binary);
   if (!in) throw ConsoleError(error::path_file_access);
   data_.assign(std::istreambuf_iterator<char>(in), {});
@@ -37,8 +42,7 @@ void TextFile::open_input(const std::filesystem::path& path) {
 
 void TextFile::open_output(const std::filesystem::path& path) {
   close();
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) throw ConsoleError(error::path_file_access);
+  refuse_directory(path);
   out_.clear();
   out_.open(path, std::ios::binary | std::ios::trunc);
   if (!out_) throw ConsoleError(error::path_file_access);
