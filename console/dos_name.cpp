@@ -88,24 +88,21 @@ SplitName split_name(const fs::path& root, std::string_view name, bool wildcards
   }
   check_characters(part, wildcards_in_last);
 
-  std::vector<std::string> folders;
+  SplitName split;
   for (const std::string& p : parts) {
     check_characters(p, false);
     if (p.empty() || p == ".") continue;
     if (p == "..") {
-      if (folders.empty()) throw ConsoleError(error::path_not_found);
-      folders.pop_back();
+      if (split.folder.empty()) throw ConsoleError(error::path_not_found);
+      split.folder = split.folder.parent_path();
       continue;
     }
-    fs::path here = root;
-    for (const std::string& f : folders) here /= f;
+    const fs::path here = root / split.folder;
     const std::optional<std::string> found = find_entry(here, p);
     std::error_code ec;
     if (!found || !fs::is_directory(here / *found, ec)) throw ConsoleError(error::path_not_found);
-    folders.push_back(*found);
+    split.folder /= *found;
   }
-  SplitName split;
-  for (const std::string& f : folders) split.folder /= f;
   split.last = part;
   return split;
 }
