@@ -9,6 +9,8 @@
 // leave the spaces) and by a few percent of jitter drawn from a seeded generator.
 // Letter and word spaces may be stretched by the Farnsworth ratio of a slower
 // overall speed.
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -19,7 +21,6 @@
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "morse/code_table.h"
 
@@ -82,7 +83,7 @@ Widths widthsOf(morse::CodeForm form) {
 
 class EventWriter {
  public:
-  EventWriter(const Fist& fist) : fist_(fist), random_(fist.seed), widths_(widthsOf(fist.form)) {
+  explicit EventWriter(const Fist& fist) : fist_(fist), random_(fist.seed), widths_(widthsOf(fist.form)) {
     elementMs_ = 60000 / (widths_.wordUnits * fist.characterWpm);
     if (fist.overallWpm > 0 && fist.overallWpm < fist.characterWpm) {
       const double share = widths_.characterUnits / widths_.wordUnits;
