@@ -81,11 +81,11 @@ struct RecordingSession {
   CaptureState& capture;
   const ClassLimits& limits;
   double msPerUnitAt1Wpm = 0;
-  LiveStatistics statistics;
+  LiveStatistics statistics{};
   float elapsedMinutes = 0;
   float elapsedSeconds = 0;
   // What the live display shows now, so that it is redrawn only when that changes.
-  std::string shownTime;
+  std::string shownTime{};
   int shownIndex = -1;
 };
 
@@ -199,7 +199,14 @@ void runRecorder(Console& console, const RecorderForm& form) {
   sidetone.prepare();
   sampler.armKeyEvents();
 
-  RecordingSession session{console, form, clock, sidetone, sampler, capture, limits, msPerUnitAt1Wpm, {}, 0, 0, {}, -1};
+  RecordingSession session{.console = console,
+                           .form = form,
+                           .clock = clock,
+                           .sidetone = sidetone,
+                           .sampler = sampler,
+                           .capture = capture,
+                           .limits = limits,
+                           .msPerUnitAt1Wpm = msPerUnitAt1Wpm};
   runRecordingLoop(session);
 
   sampler.disarmKeyEvents();
@@ -209,8 +216,8 @@ void runRecorder(Console& console, const RecorderForm& form) {
   clock.restoreTimeBase();
   sidetone.off();
 
-  const float wordSpeed = session.statistics.wordSpeed;
-  offerSave(console, form.codeForm, session.statistics.characterSpeed, wordSpeed, recordedValues(capture));
+  offerSave(console, form.codeForm, session.statistics.characterSpeed, session.statistics.wordSpeed,
+            recordedValues(capture));
   timeOfDay.repair(session.elapsedMinutes, session.elapsedSeconds);
   console.end_program();
 }
