@@ -47,7 +47,7 @@ void classifyByLength(AnalyzerState& state) {
 }
 
 const DurationList& listOf(const AnalyzerState& state, ElementClass c) {
-  return c < ElementClass::ElementSpace ? state.marks : state.spaces;
+  return isMark(c) ? state.marks : state.spaces;
 }
 
 void measureClass(Console& console, AnalyzerState& state, const ClassLabels& labels) {

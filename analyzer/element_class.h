@@ -23,6 +23,8 @@ inline constexpr std::size_t elementClassCount = 8;
 
 constexpr std::size_t index(ElementClass c) { return static_cast<std::size_t>(c); }
 
+constexpr bool isMark(ElementClass c) { return c < ElementClass::ElementSpace; }
+
 template <typename T>
 using PerClass = std::array<T, elementClassCount>;
 

@@ -1,6 +1,6 @@
 #include "analyzer/histogram_input.h"
 
-#include <initializer_list>
+#include "analyzer/class_labels.h"
 
 namespace analyzer {
 namespace {
@@ -9,32 +9,31 @@ std::vector<int> sortedValues(const DurationList& list) {
   return {list.values.begin() + 1, list.values.begin() + 1 + list.count};
 }
 
-void fillClasses(std::array<ClassMembers, 4>& members, const AnalyzerState& state,
-                 std::initializer_list<ElementClass> classes) {
-  std::size_t i = 0;
-  for (const ElementClass c : classes) {
+// The classes of the code form in its order, marks and spaces each from the shortest.
+void fillClasses(HistogramInput& input, const AnalyzerState& state) {
+  std::size_t marks = 0;
+  std::size_t spaces = 0;
+  for (const ClassLabels& labels : classesOf(state.form)) {
+    const ElementClass c = labels.elementClass;
     const ClassRange range = state.ranges[index(c)];
-    members[i++] = ClassMembers{range.first, range.last, state.stats[index(c)].count};
+    const ClassMembers members{range.first, range.last, state.stats[index(c)].count};
+    if (isMark(c)) {
+      input.markClasses[marks++] = members;
+    } else {
+      input.spaceClasses[spaces++] = members;
+    }
   }
 }
 
 }  // namespace
 
 HistogramInput histogramInputOf(const AnalyzerState& state) {
-  using C = ElementClass;
-  const bool american = state.form == morse::CodeForm::American;
   HistogramInput input;
   input.codeForm = state.form;
   input.mode = state.pass == AnalysisPass::WordReport ? HistogramMode::PerWord : HistogramMode::Overall;
   input.marks = sortedValues(state.marks);
   input.spaces = sortedValues(state.spaces);
-  if (american) {
-    fillClasses(input.markClasses, state, {C::Dot, C::Dash, C::LongDash, C::LongestDash});
-    fillClasses(input.spaceClasses, state, {C::ElementSpace, C::ElementLongSpace, C::LetterSpace, C::WordSpace});
-  } else {
-    fillClasses(input.markClasses, state, {C::Dot, C::Dash});
-    fillClasses(input.spaceClasses, state, {C::ElementSpace, C::LetterSpace, C::WordSpace});
-  }
+  fillClasses(input, state);
   input.unitMs = state.speeds.elementMs;
   input.farnsworth = state.speeds.farnsworthRatio;
 
