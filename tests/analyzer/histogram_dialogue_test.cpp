@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "analyzer/histogram_display.h"
+#include "tests/analyzer/analyzer_run.h"
 #include "tests/analyzer/histogram_rig.h"
 
 namespace analyzer::testing {
@@ -21,12 +22,6 @@ HistogramInput word() {
   input.wordElements = {60, -54, 60, -54, 66, -54, 180, -54, 72, -420};
   input.title = "\\ ";
   return input;
-}
-
-int occurrences(const std::string& text, const std::string& part) {
-  int n = 0;
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
 }
 
 TEST(HistogramDialogue, NewScaleRedrawsThenTheFileMenuQuestionReturns) {
