@@ -132,10 +132,10 @@ TEST(Recording, BadFilesRaiseTheirErrorAndLeaveNoFileOpen) {
   };
   for (const Case& c : cases) {
     machine.writeFile("AM-BAD.DAT", c.file);
-    EXPECT_EQ(errorNumberOf([&] { loadRecording(machine.console(), "AM-BAD.DAT"); }), c.error) << c.what;
+    EXPECT_EQ(error_number([&] { loadRecording(machine.console(), "AM-BAD.DAT"); }), c.error) << c.what;
     EXPECT_EQ(loadRecording(machine.console(), "AM-FULL.DAT").count, largeCount) << c.what;
   }
-  EXPECT_EQ(errorNumberOf([&] { loadRecording(machine.console(), "AM-NONE.DAT"); }), console::error::file_not_found);
+  EXPECT_EQ(error_number([&] { loadRecording(machine.console(), "AM-NONE.DAT"); }), console::error::file_not_found);
 }
 
 }  // namespace

@@ -6,9 +6,12 @@
 #include <limits>
 
 #include "console/console_error.h"
+#include "tests/console/console_rig.h"
 
 namespace morse {
 namespace {
+
+using console::testing::error_number;
 
 UnitWidths internationalStandard() {
   UnitWidths w;
@@ -105,12 +108,8 @@ TEST(TimingModel, FarnsworthStretchesTheSpaces) {
   EXPECT_EQ(b.farnsworthWordSpace.text, "4.58 x 1E+30");
   EXPECT_EQ(boundaryText(std::numeric_limits<float>::max()), "3.402823E+38");
 
-  EXPECT_THROW(
-      try { applyFarnsworth(b, CodeForm::International, -1); } catch (const console::ConsoleError& e) {
-        EXPECT_EQ(e.number(), console::error::argument_out_of_range);
-        throw;
-      },
-      console::ConsoleError);
+  EXPECT_EQ(error_number([&] { applyFarnsworth(b, CodeForm::International, -1); }),
+            console::error::argument_out_of_range);
 }
 
 TEST(TimingModel, OverallSpeedNeverExceedsCharacterSpeed) {

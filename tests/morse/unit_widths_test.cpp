@@ -46,10 +46,10 @@ TEST(UnitWidths, AnalyzersNeedOnlyTheWidths) {
   EXPECT_EQ(readUnitWidths(machine.console(), CodeForm::International, SettingsPart::WidthsOnly),
             widths(1, 3, 0, 0, 1, 0, 3, 7, 0));
   EXPECT_EQ(
-      errorNumberOf([&] { readUnitWidths(machine.console(), CodeForm::International, SettingsPart::WithCorrection); }),
+      error_number([&] { readUnitWidths(machine.console(), CodeForm::International, SettingsPart::WithCorrection); }),
       console::error::input_past_end);
 
-  EXPECT_EQ(errorNumberOf([&] { readUnitWidths(machine.console(), CodeForm::American, SettingsPart::WidthsOnly); }),
+  EXPECT_EQ(error_number([&] { readUnitWidths(machine.console(), CodeForm::American, SettingsPart::WidthsOnly); }),
             console::error::file_not_found);
 }
 
