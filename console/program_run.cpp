@@ -1,7 +1,5 @@
 #include "console/program_run.h"
 
-#include <string>
-
 #include "console/console_error.h"
 
 namespace console {
