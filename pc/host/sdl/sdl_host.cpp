@@ -4,10 +4,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <string_view>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
+#include "pc/host/sdl/sdl_failure.h"
 #include "pc/host/sdl/sdl_keyboard.h"
 #include "pc/pc.h"
 
@@ -25,8 +26,6 @@ constexpr auto rest = std::chrono::microseconds(250);
 constexpr std::uint64_t spin_before_ns = 100'000;
 constexpr std::uint64_t frame_interval_ns = 1'000'000'000 / 60;
 constexpr std::uint64_t cursor_blink_ns = 266'000'000;  // each half of the blink
-
-std::runtime_error sdl_failure(const std::string& what) { return std::runtime_error(what + ": " + SDL_GetError()); }
 
 }  // namespace
 

@@ -3,14 +3,10 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <stdexcept>
+
+#include "pc/host/sdl/sdl_failure.h"
 
 namespace pc {
-namespace {
-
-std::runtime_error sdl_failure(const std::string& what) { return std::runtime_error(what + ": " + SDL_GetError()); }
-
-}  // namespace
 
 SdlWindow::SdlWindow(const std::string& title, int scale) {
   scale_ = scale > 0 ? scale : largest_scale(0);
