@@ -19,8 +19,7 @@ constexpr std::uint64_t never = std::numeric_limits<std::uint64_t>::max();
 
 HeadlessHost::HeadlessHost(HeadlessScript script, OperationCosts costs) : script_(std::move(script)), costs_(costs) {
   limit_ns_ = script_.max_seconds > 0 ? static_cast<std::uint64_t>(std::llround(script_.max_seconds * 1e9)) : 0;
-  std::stable_sort(script_.events.begin(), script_.events.end(),
-                   [](const ScriptEvent& a, const ScriptEvent& b) { return a.at_ns < b.at_ns; });
+  sort_by_time(script_.events);
   for (const ScriptEvent& event : script_.events) {
     if (event.kind == ScriptEvent::Kind::HandKeyDown) hand_key_changes_.emplace_back(event.at_ns, true);
     if (event.kind == ScriptEvent::Kind::HandKeyUp) hand_key_changes_.emplace_back(event.at_ns, false);

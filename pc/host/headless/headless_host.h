@@ -18,7 +18,7 @@ namespace pc {
 
 struct HeadlessScript {
   std::vector<std::string> replies{};  // one per reply entry, typed without its Enter
-  std::vector<ScriptEvent> events{};   // in time order
+  std::vector<ScriptEvent> events{};   // taken in time order, those of one time as given
   MicrophoneSource microphone{};
   // Virtual seconds after which the run ends as a Ctrl-Break would end it.
   double max_seconds = 600;

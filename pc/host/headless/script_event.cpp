@@ -151,9 +151,13 @@ std::vector<ScriptEvent> parse_event_script(std::string_view text, std::string_v
     if (content.empty() || content.front() == '#') continue;
     events.push_back(parse_line(content, std::string(source_name) + ":" + std::to_string(line_number)));
   }
+  sort_by_time(events);
+  return events;
+}
+
+void sort_by_time(std::vector<ScriptEvent>& events) {
   std::stable_sort(events.begin(), events.end(),
                    [](const ScriptEvent& a, const ScriptEvent& b) { return a.at_ns < b.at_ns; });
-  return events;
 }
 
 }  // namespace pc

@@ -25,6 +25,9 @@ struct ScriptEvent {
 // line raises HeadlessInputError naming `source_name` and the line number.
 std::vector<ScriptEvent> parse_event_script(std::string_view text, std::string_view source_name);
 
+// Puts the events in time order; events of the same time keep their order.
+void sort_by_time(std::vector<ScriptEvent>& events);
+
 // The keystroke of a typed character, with the scan code of a US keyboard where it has one.
 KeyStroke key_for_character(std::uint8_t character);
 
