@@ -11,8 +11,8 @@
 
 #include "pc/host.h"
 #include "pc/host/headless/microphone_source.h"
-#include "pc/host/headless/operation_costs.h"
 #include "pc/host/headless/script_event.h"
+#include "pc/operation_costs.h"
 
 namespace pc {
 

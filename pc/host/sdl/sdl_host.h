@@ -13,13 +13,13 @@
 #include <string>
 
 #include "pc/host.h"
-#include "pc/host/headless/operation_costs.h"
 #include "pc/host/sdl/hand_key_timeline.h"
-#include "pc/key_stroke.h"
 #include "pc/host/sdl/monotonic_clock.h"
 #include "pc/host/sdl/sdl_microphone.h"
 #include "pc/host/sdl/sdl_speaker_output.h"
 #include "pc/host/sdl/sdl_window.h"
+#include "pc/key_stroke.h"
+#include "pc/operation_costs.h"
 
 namespace pc {
 

@@ -1,5 +1,6 @@
-// The virtual time each machine operation takes on the headless machine: figures of
-// a plausible PC, fixed so that every run repeats exactly.
+// The time each machine operation takes: figures of a plausible PC. The headless
+// machine's virtual time moves by them, fixed so that every run repeats exactly; the
+// real machine never runs an operation faster, so both keep the same pace.
 #pragma once
 
 #include <cstdint>
