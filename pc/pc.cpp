@@ -1,5 +1,6 @@
 #include "pc/pc.h"
 
+#include <optional>
 #include <utility>
 
 #include "pc/game_port.h"
@@ -30,8 +31,8 @@ struct Pc::Devices {
   SpeakerState reported_speaker;
 
   std::function<void()> tick_handler;
-  std::function<void()> handler_set_while_running;
-  bool handler_replaced_while_running = false;
+  // A handler set from inside the running one takes over when that one returns.
+  std::optional<std::function<void()>> handler_set_while_running;
   bool in_tick_handler = false;
   std::uint64_t tick_time_ns = 0;
   // A tick whose handler would start before the previous one has finished is counted
@@ -84,10 +85,9 @@ void Pc::run_tick_handler(std::uint64_t tick_ns) {
     ~Running() {
       d.in_tick_handler = false;
       d.handler_busy_until_ns = d.tick_time_ns + (host.now_ns() - host_start_ns);
-      if (d.handler_replaced_while_running) {
-        d.handler_replaced_while_running = false;
-        d.tick_handler = std::move(d.handler_set_while_running);
-        d.handler_set_while_running = nullptr;
+      if (d.handler_set_while_running) {
+        d.tick_handler = std::move(*d.handler_set_while_running);
+        d.handler_set_while_running.reset();
       }
     }
   } running{d, host_.now_ns(), host_};
@@ -114,7 +114,6 @@ void Pc::set_timer_tick_handler(std::function<void()> handler) {
   Devices& d = *devices_;
   if (d.in_tick_handler) {
     d.handler_set_while_running = std::move(handler);
-    d.handler_replaced_while_running = true;
   } else {
     d.tick_handler = std::move(handler);
   }
