@@ -54,7 +54,6 @@ void IntervalTimer::write_mode(std::uint8_t value) {
     return;
   }
   channel.access = access;
-  channel.counting_mode = static_cast<std::uint8_t>((value >> 1) & 0x07);
   channel.high_byte_next = false;
   channel.read_high_next = false;
   channel.latched = false;

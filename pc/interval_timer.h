@@ -1,6 +1,7 @@
 // The programmable interval timer (8253/8254) at ports 0x40-0x43. Channel 0 drives
 // the tick clock, channel 2 the speaker; channel 1 (memory refresh) is kept but drives
-// nothing. Counts are binary; BCD and the read-back command are not emulated.
+// nothing. Every channel counts down from its divisor and reloads, whatever counting
+// mode is asked for. Counts are binary; BCD and the read-back command are not emulated.
 #pragma once
 
 #include <array>
@@ -35,7 +36,6 @@ class IntervalTimer : public IoDevice {
   enum class Access : std::uint8_t { Latch = 0, Low = 1, High = 2, LowHigh = 3 };
   struct Channel {
     Access access = Access::LowHigh;
-    std::uint8_t counting_mode = 3;
     std::uint32_t divisor = max_divisor;
     std::uint8_t pending_low = 0;  // low byte of a LowHigh count waiting for its high byte
     bool high_byte_next = false;
