@@ -21,8 +21,10 @@ constexpr std::string_view shifted_to = "1234567890-=[];'`\\,./";
 
 constexpr double longest_script_seconds = 1e7;
 
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 std::uint8_t scan_code_of(char c) {
-  if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  c = ascii_lower(c);
   if (const auto at = shifted_from.find(c); at != std::string_view::npos) c = shifted_to[at];
   const std::array<std::pair<std::string_view, int>, 4> rows{
       {{scan_row_1, 2}, {scan_row_2, 16}, {scan_row_3, 30}, {scan_row_4, 43}}};
@@ -35,10 +37,8 @@ std::uint8_t scan_code_of(char c) {
 }
 
 bool same_name(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return lower(x) == lower(y);
-  });
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
 }
 
 std::optional<ScriptEvent> pressed(std::string_view name) {
