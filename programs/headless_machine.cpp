@@ -22,13 +22,6 @@ MachineOutcome outcome_of(console::RunOutcome outcome) {
   return MachineOutcome::Ended;
 }
 
-void write_bytes(const std::filesystem::path& file, const char* data, std::size_t size) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(data, static_cast<std::streamsize>(size));
-  out.close();
-  if (!out) throw std::runtime_error(file.string() + ": cannot write the file");
-}
-
 }  // namespace
 
 int MachineResult::exit_status() const {
@@ -81,6 +74,13 @@ MachineResult run_headless(std::string_view program_name, const MachineOptions& 
   return run_headless(entry->main, options);
 }
 
+void write_file(const std::filesystem::path& file, std::string_view bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) throw std::runtime_error(file.string() + ": cannot write the file");
+}
+
 void write_captures(const std::vector<pc::ScreenCapture>& captures, const std::filesystem::path& directory) {
   std::error_code error;
   std::filesystem::create_directories(directory, error);
@@ -88,9 +88,9 @@ void write_captures(const std::vector<pc::ScreenCapture>& captures, const std::f
   for (std::size_t i = 0; i < captures.size(); ++i) {
     std::string number = std::to_string(i + 1);
     number.insert(0, number.size() < 4 ? 4 - number.size() : 0, '0');
-    const auto png = reinterpret_cast<const char*>(captures[i].png.data());
-    write_bytes(directory / (number + ".png"), png, captures[i].png.size());
-    write_bytes(directory / (number + ".txt"), captures[i].text.data(), captures[i].text.size());
+    const std::vector<std::uint8_t>& png = captures[i].png;
+    write_file(directory / (number + ".png"), {reinterpret_cast<const char*>(png.data()), png.size()});
+    write_file(directory / (number + ".txt"), captures[i].text);
   }
 }
 

@@ -56,6 +56,9 @@ MachineResult run_headless(console::ProgramMain main, const MachineOptions& opti
 // of them or a program that is not built yet.
 MachineResult run_headless(std::string_view program_name, const MachineOptions& options);
 
+// Writes the bytes as the whole file; std::runtime_error naming the file when that fails.
+void write_file(const std::filesystem::path& file, std::string_view bytes);
+
 // Writes the captures as NNNN.png and NNNN.txt, numbered from 0001, creating the
 // folder if needed; std::runtime_error naming the file that could not be written.
 void write_captures(const std::vector<pc::ScreenCapture>& captures, const std::filesystem::path& directory);

@@ -2,12 +2,12 @@
 // replies and events in virtual time and writes its transcript and screen captures.
 #include <charconv>
 #include <cmath>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -228,10 +228,7 @@ int main(int argc, char** argv) {
   try {
     const programs::MachineResult result = programs::run_headless(line.program, options);
     if (line.transcript_file) {
-      std::ofstream out(*line.transcript_file, std::ios::binary | std::ios::trunc);
-      out << result.transcript;
-      out.close();
-      if (!out) throw std::runtime_error(line.transcript_file->string() + ": cannot write the file");
+      programs::write_file(*line.transcript_file, result.transcript);
     } else {
       std::cout << result.transcript << std::flush;
     }
