@@ -190,7 +190,8 @@ programs::MachineOptions machine_options(const CommandLine& line) {
 
 std::string stop_note(const programs::MachineResult& result, const CommandLine& line) {
   if (result.outcome == programs::MachineOutcome::Halted) {
-    return line.program + " went on for 10 virtual seconds after the break without noticing it; the runner halted it";
+    return line.program + " went on for " + std::to_string(pc::HeadlessHost::halt_grace_ns / 1'000'000'000) +
+           " virtual seconds after the break without noticing it; the runner halted it";
   }
   switch (result.stop_cause) {
     case pc::StopCause::RepliesExhausted:
