@@ -2,8 +2,11 @@
 
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <span>
 #include <thread>
+
+#include "pc/host/sdl/audio_frames.h"
 
 namespace pc {
 namespace {
@@ -29,7 +32,7 @@ SdlMicrophone::SdlMicrophone(const MonotonicClock& clock) : clock_(clock) {
     error_ = SDL_GetError();
     return;
   }
-  block_ns_ = static_cast<std::uint64_t>(obtained.samples) * 1'000'000'000ULL / static_cast<std::uint64_t>(obtained.freq);
+  block_ns_ = frames_ns(obtained.samples, obtained.freq);
   // A read looks two blocks into the past, where the samples have surely arrived.
   buffer_.emplace(obtained.freq, history_samples, 2 * block_ns_);
   SDL_PauseAudioDevice(device_, 0);

@@ -3,7 +3,10 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <thread>
+
+#include "pc/host/sdl/audio_frames.h"
 
 namespace pc {
 namespace {
@@ -16,10 +19,6 @@ constexpr std::uint64_t longest_wait_ns = 30'000'000;
 constexpr std::uint64_t settle_ns = 1'000'000;
 constexpr auto wait_step = std::chrono::microseconds(200);
 constexpr std::size_t kept_switches = 100'000;
-
-std::uint64_t frames_ns(std::uint64_t frames, int rate_hz) {
-  return frames * 1'000'000'000ULL / static_cast<std::uint64_t>(rate_hz);
-}
 
 }  // namespace
 

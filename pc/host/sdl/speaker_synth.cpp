@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "pc/host/sdl/audio_frames.h"
 #include "pc/ports.h"
 
 namespace pc {
@@ -30,7 +31,7 @@ std::vector<std::uint64_t> SpeakerSynth::take_switches() { return std::exchange(
 
 void SpeakerSynth::render(std::span<std::int16_t> samples, std::uint64_t start_ns) {
   for (std::size_t i = 0; i < samples.size(); ++i) {
-    const std::uint64_t sample_ns = start_ns + i * 1'000'000'000ULL / static_cast<std::uint64_t>(sample_rate_hz_);
+    const std::uint64_t sample_ns = start_ns + frames_ns(i, sample_rate_hz_);
     skip_to(sample_ns);
     if (!state_.sounding || phase_step_ == 0) {
       samples[i] = 0;
