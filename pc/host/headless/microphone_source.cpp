@@ -1,5 +1,6 @@
 #include "pc/host/headless/microphone_source.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
