@@ -101,10 +101,13 @@ void SdlHost::poll_input(Pc& pc) {
     pc.push_key(keys_.front());
     keys_.pop_front();
   }
-  if (break_wanted_) {
-    break_wanted_ = false;
-    pc.request_break();
-  }
+  deliver_break(pc);
+}
+
+void SdlHost::deliver_break(Pc& pc) {
+  if (!break_wanted_) return;
+  break_wanted_ = false;
+  pc.request_break();
 }
 
 bool SdlHost::hand_key_down(std::uint64_t at_ns) {
@@ -178,10 +181,7 @@ void SdlHost::pump_events() {
   last_pump_ns_ = at_ns;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) handle(event, at_ns);
-  if (break_wanted_ && pc_ != nullptr) {
-    break_wanted_ = false;
-    pc_->request_break();
-  }
+  if (pc_ != nullptr) deliver_break(*pc_);
 }
 
 void SdlHost::handle(const SDL_Event& event, std::uint64_t at_ns) {

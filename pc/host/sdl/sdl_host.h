@@ -67,6 +67,8 @@ class SdlHost final : public Host {
 
  private:
   void pump_if_due();
+  // Hands a break the events asked for to the PC, once.
+  void deliver_break(Pc& pc);
   void handle(const SDL_Event& event, std::uint64_t at_ns);
   void handle_key_down(const SDL_KeyboardEvent& key, std::uint64_t at_ns);
   void handle_text(const char* text);
