@@ -18,9 +18,9 @@ class HandKeyTimeline {
   // Whether any source was down at the given time. History older than the latest
   // query minus `keep_ns` is forgotten.
   bool down_at(std::uint64_t at_ns);
-  bool down_now() const;
 
  private:
+  bool down_now() const;
   struct Change {
     std::uint64_t at_ns = 0;
     bool down = false;

@@ -48,7 +48,7 @@ class SdlHost final : public Host {
   void caught_up(std::uint64_t at_ns) override;
   void speaker_changed(std::uint64_t at_ns, SpeakerState state) override;
   std::uint8_t microphone_sample(std::uint64_t at_ns) override;
-  bool has_sound_card() const override { return microphone_ != nullptr && microphone_->is_open(); }
+  bool has_sound_card() const override { return microphone_ != nullptr; }
   void reply_wanted(Pc& pc) override;
   void text_output(std::string_view) override {}
   void present(const Screen& screen) override;
@@ -61,7 +61,6 @@ class SdlHost final : public Host {
   SdlWindow& window() { return *window_; }
   // Null when the sound output could not be opened.
   const SdlSpeakerOutput* speaker_output() const { return speaker_.get(); }
-  SdlMicrophone* microphone() { return microphone_.get(); }
   // Looks at SDL's events now, whatever the pacing.
   void pump_events();
 

@@ -47,11 +47,6 @@ std::uint8_t SdlMicrophone::sample_at(std::uint64_t at_ns) {
   return buffer_ ? buffer_->sample_at(at_ns) : 128;
 }
 
-std::uint64_t SdlMicrophone::samples_captured() {
-  std::lock_guard lock(mutex_);
-  return buffer_ ? buffer_->count() : 0;
-}
-
 void SdlMicrophone::callback(void* self, Uint8* stream, int length) {
   static_cast<SdlMicrophone*>(self)->take(stream, length);
 }

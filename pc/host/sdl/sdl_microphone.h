@@ -26,7 +26,6 @@ class SdlMicrophone {
   const std::string& error() const { return error_; }
 
   std::uint8_t sample_at(std::uint64_t at_ns);
-  std::uint64_t samples_captured();
 
  private:
   static void callback(void* self, Uint8* stream, int length);

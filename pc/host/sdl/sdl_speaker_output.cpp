@@ -41,8 +41,7 @@ SdlSpeakerOutput::SdlSpeakerOutput(const MonotonicClock& clock, SpeakerOutputCon
   }
   sample_rate_hz_ = obtained.freq;
   channels_ = std::max<int>(1, obtained.channels);
-  block_ns_ = frames_ns(obtained.samples, sample_rate_hz_);
-  latency_ns_ = block_ns_ + settle_ns;
+  latency_ns_ = frames_ns(obtained.samples, sample_rate_hz_) + settle_ns;
   synth_ = SpeakerSynth(sample_rate_hz_);
   SDL_PauseAudioDevice(device_, 0);
 }

@@ -51,8 +51,6 @@ class SdlSpeakerOutput {
   int resyncs() const;
   // Every switch of the sound so far (the latest ones, when there were very many).
   std::vector<SoundSwitch> switches() const;
-  // How far the rendered sound lags machine time, before the device's own delay.
-  std::uint64_t latency_ns() const { return latency_ns_; }
 
  private:
   static void callback(void* self, Uint8* stream, int length);
@@ -64,8 +62,7 @@ class SdlSpeakerOutput {
   std::string error_;
   int sample_rate_hz_ = 0;
   int channels_ = 1;
-  std::uint64_t block_ns_ = 0;
-  std::uint64_t latency_ns_ = 0;
+  std::uint64_t latency_ns_ = 0;  // how far the rendered sound lags machine time, before the device's own delay
   std::atomic<std::uint64_t> caught_up_ns_{0};
 
   mutable std::mutex mutex_;  // guards what the callback shares with the program thread

@@ -26,12 +26,10 @@ class SdlWindow {
   void show(const Screen& screen, bool cursor_lit);
   // The next integer scale that fits, back to 1 after the largest.
   void next_scale();
-  int scale() const { return scale_; }
   std::uint32_t id() const;
   SDL_Window* sdl_window() { return window_; }
   // What was drawn last, as 0xRRGGBB per pixel of the emulated screen.
   const std::vector<std::uint32_t>& last_frame() const { return frame_; }
-  int frame_height() const { return frame_height_; }
 
  private:
   static int largest_scale(int display_index);
