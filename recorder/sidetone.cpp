@@ -21,9 +21,12 @@ void Sidetone::prepare() {
   speakerOff_ = static_cast<std::uint8_t>(console_.port_in(pc::port::speaker_gate));
   console_.port_out(pc::port::pit_mode, channel2SquareWave);
   speakerBase_ = static_cast<std::uint8_t>(console_.port_in(pc::port::speaker_gate));
-  toneHigh_ = closureToneHigh;
+  setPitch(closureToneHigh);
+}
+
+void Sidetone::setPitch(int toneHigh) {
   console_.port_out(pc::port::pit_channel_2, 0);
-  console_.port_out(pc::port::pit_channel_2, toneHigh_);
+  console_.port_out(pc::port::pit_channel_2, toneHigh);
 }
 
 void Sidetone::on() {
@@ -37,9 +40,7 @@ void Sidetone::off() {
 }
 
 void Sidetone::click(int toneHigh) {
-  toneHigh_ = toneHigh;
-  console_.port_out(pc::port::pit_channel_2, 0);
-  console_.port_out(pc::port::pit_channel_2, toneHigh_);
+  setPitch(toneHigh);
   on();
   const float start = clock_.now();
   while (!(1000 * (clock_.now() - start) > 1)) console_.wait_for_tick();

@@ -31,23 +31,26 @@ class Sidetone {
 
   // Reads port 0x61 as found, sets channel 2 to a square wave of the tone divisor.
   void prepare();
-  void on();
   // Writes port 0x61 back as it was found.
   void off();
-  // A click: the pitch set, the speaker on until the fast clock has moved on by
-  // more than 1 ms (the next tick), then off. The clock moves only at ticks, so the
-  // wait rests until the next one.
-  void click(int toneHigh);
+  // The key has closed or opened: the tone on or off, or the click of that pitch.
   void closureSound();
   void releaseSound();
 
  private:
+  // The divisor's low byte 0, then its high byte.
+  void setPitch(int toneHigh);
+  void on();
+  // A click: the pitch set, the speaker on until the fast clock has moved on by
+  // more than 1 ms (the next tick), then off. The clock moves only at ticks, so the
+  // wait rests until the next one.
+  void click(int toneHigh);
+
   console::Console& console_;
   FastClock& clock_;
   SidetoneMode mode_;
   std::uint8_t speakerOff_ = 0;
   std::uint8_t speakerBase_ = 0;
-  int toneHigh_ = closureToneHigh;
   bool sounding_ = false;  // on() since the last off()
 };
 
