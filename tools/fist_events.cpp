@@ -167,7 +167,9 @@ int usage() {
   return 2;
 }
 
-bool parseNumber(std::string_view text, double& value) {
+// The whole text as one number of the value's type, within its range.
+template <typename Number>
+bool parseNumber(std::string_view text, Number& value) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return error == std::errc() && end == text.data() + text.size();
 }
@@ -194,9 +196,7 @@ int main(int argc, char** argv) {
         return 2;
       }
     } else if (option == "--seed") {
-      double seed = 0;
-      if (!parseNumber(value, seed) || seed < 0) return usage();
-      fist.seed = static_cast<std::uint64_t>(seed);
+      if (!parseNumber(value, fist.seed)) return usage();
     } else if (option == "--form") {
       if (value != "american" && value != "international") return usage();
       fist.form = value == "american" ? morse::CodeForm::American : morse::CodeForm::International;
