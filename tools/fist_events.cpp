@@ -32,7 +32,7 @@ struct Fist {
   double overallWpm = 0;         // 0: no Farnsworth spacing
   double dotWeight = 1.0;        // dots this many times their nominal length
   double dashRatio = 3.0;        // dash length in elements; long dashes keep their proportion to it
-  double elementSpace = 1.0;     // spaces inside a character, in elements
+  double elementSpace = 1.0;     // spaces inside a character, times their nominal width
   double letterSpace = 1.0;      // letter and word spaces, times their nominal width
   double wordSpace = 1.0;
   double jitter = 0.04;          // relative standard deviation of every element
