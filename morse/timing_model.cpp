@@ -10,16 +10,30 @@
 
 namespace morse {
 
+namespace {
+
+// The standard word summed over its classes, each class counting with its value in
+// `w` (nominal widths or measured averages). Without the letter and word spaces:
+// "MORSE" has 9 dots, 2 dashes, 4 element spaces, 2 element long spaces; "PARIS"
+// 10 dots, 4 dashes, 9 element spaces.
+template <typename ClassValues>
+float standardWordCharacters(const ClassValues& w, CodeForm form) {
+  if (form == CodeForm::American) return 9 * w.dot + 2 * w.dash + 4 * w.elementSpace + 2 * w.elementLongSpace;
+  return 10 * w.dot + 4 * w.dash + 9 * w.elementSpace;
+}
+
+// Both words add 4 letter spaces and the word space.
+template <typename ClassValues>
+float standardWord(const ClassValues& w, CodeForm form) {
+  return standardWordCharacters(w, form) + 4 * w.letterSpace + w.wordSpace;
+}
+
+}  // namespace
+
 StandardWordUnits standardWordUnits(const UnitWidths& w, CodeForm form) {
   StandardWordUnits units;
-  if (form == CodeForm::American) {
-    // "MORSE": 9 dots, 2 dashes, 4 element spaces, 2 element long spaces, 4 letter spaces.
-    units.characterUnits = 9 * w.dot + 2 * w.dash + 4 * w.elementSpace + 2 * w.elementLongSpace;
-  } else {
-    // "PARIS": 10 dots, 4 dashes, 9 element spaces, 4 letter spaces.
-    units.characterUnits = 10 * w.dot + 4 * w.dash + 9 * w.elementSpace;
-  }
-  units.wordUnits = units.characterUnits + 4 * w.letterSpace + w.wordSpace;
+  units.characterUnits = standardWordCharacters(w, form);
+  units.wordUnits = standardWord(w, form);
   if (units.wordUnits > 0) units.msPerUnitAt1Wpm = 1000.0 * (60.0 / units.wordUnits);
   return units;
 }
@@ -129,14 +143,6 @@ float characterSpeed(const ClassAverages& a, CodeForm form, double msPerUnitAt1W
   return quotientOrZero(msPerUnitAt1Wpm, (2 * a.dot + 3 * a.elementSpace + 2 * a.dash) / 11);
 }
 
-float wordSpeed(const ClassAverages& a, CodeForm form) {
-  float wordMs = 0;
-  if (form == CodeForm::American) {
-    wordMs = 9 * a.dot + 2 * a.dash + 4 * a.elementSpace + 2 * a.elementLongSpace + 4 * a.letterSpace + a.wordSpace;
-  } else {
-    wordMs = 10 * a.dot + 4 * a.dash + 9 * a.elementSpace + 4 * a.letterSpace + a.wordSpace;
-  }
-  return quotientOrZero(60000, wordMs);
-}
+float wordSpeed(const ClassAverages& a, CodeForm form) { return quotientOrZero(60000, standardWord(a, form)); }
 
 }  // namespace morse
