@@ -4,6 +4,7 @@
 #include "console/console.h"
 #include "console/console_error.h"
 #include "pc/ports.h"
+#include "pc/tick_clock.h"
 
 namespace console {
 namespace {
@@ -18,10 +19,6 @@ constexpr std::uint8_t channel_2_square_wave = 0xB6;
 // Hundredths of a second since midnight at a tick count, as DOS keeps the time.
 std::uint64_t hundredths_at(std::uint32_t ticks) {
   return std::uint64_t{ticks} * divisor_per_tick * 100 / pc::pit_input_hz;
-}
-
-std::uint32_t ticks_at(std::uint64_t seconds) {
-  return static_cast<std::uint32_t>((seconds * pc::pit_input_hz + divisor_per_tick / 2) / divisor_per_tick);
 }
 
 // One decimal field of a time text; false when there is no digit.
@@ -80,7 +77,8 @@ void Console::set_time_text(std::string_view s) {
     }
   }
   if (hours > 23 || minutes > 59 || seconds > 59) throw ConsoleError(error::argument_out_of_range);
-  pc_.set_tick_count(ticks_at(hours * 3600 + minutes * 60 + seconds));
+  const std::uint64_t time_s = hours * 3600 + minutes * 60 + seconds;
+  pc_.set_tick_count(pc::ticks_for_seconds_since_midnight(static_cast<double>(time_s)));
 }
 
 void Console::wait_seconds(float seconds) {
