@@ -17,7 +17,7 @@ struct Pc::Devices {
       : timer([&pc] { return pc.now_ns(); }, [&pc](int channel) { pc.timer_reloaded(channel); }),
         speaker_gate([&pc] { pc.speaker_may_have_changed(); }),
         game_port([&pc] { return pc.host_.hand_key_down(pc.now_ns()); }),
-        tick_clock(ticks_for_seconds_since_midnight(pc.config_.start_seconds_since_midnight)) {
+        tick_clock(ticks_for_seconds_since_midnight(pc.config_.start_seconds_since_midnight), pc.host_.now_ns()) {
     bus.claim(port::pit_channel_0, port::pit_mode, timer);
     bus.claim(port::speaker_gate, port::speaker_gate, speaker_gate);
     bus.claim(port::game_port, port::game_port, game_port);
@@ -41,9 +41,7 @@ struct Pc::Devices {
 };
 
 Pc::Pc(Host& host, PcConfig config)
-    : host_(host), config_(std::move(config)), devices_(std::make_unique<Devices>(*this)) {
-  devices_->tick_clock.restart(host_.now_ns(), max_divisor);
-}
+    : host_(host), config_(std::move(config)), devices_(std::make_unique<Devices>(*this)) {}
 
 Pc::~Pc() = default;
 

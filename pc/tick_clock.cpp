@@ -7,9 +7,9 @@
 
 namespace pc {
 
-TickClock::TickClock(std::uint32_t ticks_since_midnight) {
+TickClock::TickClock(std::uint32_t ticks_since_midnight, std::uint64_t at_ns) {
   set_count(ticks_since_midnight);
-  restart(0, max_divisor);
+  restart(at_ns, max_divisor);
 }
 
 void TickClock::restart(std::uint64_t at_ns, std::uint32_t divisor) {

@@ -11,7 +11,8 @@ namespace pc {
 
 class TickClock {
  public:
-  explicit TickClock(std::uint32_t ticks_since_midnight);
+  // Power-on: the count at the given time of day, ticking at the standard rate from `at_ns`.
+  TickClock(std::uint32_t ticks_since_midnight, std::uint64_t at_ns);
 
   // Channel 0 was loaded with a new count at the given time: ticks now come every
   // `divisor` cycles, the first one a whole period after the load.
