@@ -38,7 +38,7 @@ SdlWindow::~SdlWindow() {
 
 std::uint32_t SdlWindow::id() const { return SDL_GetWindowID(window_); }
 
-int SdlWindow::display() const { return window_ == nullptr ? 0 : std::max(0, SDL_GetWindowDisplayIndex(window_)); }
+int SdlWindow::display() const { return std::max(0, SDL_GetWindowDisplayIndex(window_)); }
 
 int SdlWindow::largest_scale(int display_index) {
   SDL_Rect usable{};
