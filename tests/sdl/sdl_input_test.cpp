@@ -190,12 +190,6 @@ TEST_F(SdlHostTest, TicksSeeTheKeyAsItWasAtTheirTime) {
   }
 }
 
-}  // namespace
-}  // namespace fistlab_test
-
-namespace fistlab_test {
-namespace {
-
 // Counted delays keep the pace they have on the headless machine.
 TEST_F(SdlHostTest, OperationsTakeAtLeastTheirHeadlessTime) {
   start();
@@ -205,12 +199,6 @@ TEST_F(SdlHostTest, OperationsTakeAtLeastTheirHeadlessTime) {
   for (int i = 0; i < 1000; ++i) machine().charge(pc::Operation::PortAccess);
   EXPECT_GE(host().now_ns() - start_ns, 4000 * costs.delay_step_ns + 1000 * costs.port_access_ns);
 }
-
-}  // namespace
-}  // namespace fistlab_test
-
-namespace fistlab_test {
-namespace {
 
 // SDL would fall back to an invisible window; the host says there is no display.
 TEST_F(SdlHostTest, NoDisplayIsAnErrorNotAnInvisibleWindow) {
