@@ -68,6 +68,12 @@ TEST_F(SdlHostTest, CursorBlinksDuringReplyEntry) {
   for (const auto& frame : frames) EXPECT_TRUE(shows_picture(frame, plain));
 }
 
+// Four bytes as a number, the first the most significant.
+std::uint32_t big_endian(const unsigned char* p) {
+  return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+         static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+}
+
 // The X screen of Xvfb as it is now, read from the file that Xvfb -fbdir keeps (XWD).
 class XvfbScreen {
  public:
@@ -78,11 +84,7 @@ class XvfbScreen {
   std::vector<std::uint32_t> read(int left, int top, int width, int height, int scale) const {
     std::ifstream in(path_, std::ios::binary);
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto field = [&](int index) {
-      const auto* p = &bytes[static_cast<std::size_t>(index) * 4];
-      return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
-             static_cast<std::uint32_t>(p[2]) << 8 | p[3];
-    };
+    const auto field = [&](int index) { return big_endian(&bytes[static_cast<std::size_t>(index) * 4]); };
     if (bytes.size() < 100) return {};
     const std::uint32_t header_size = field(0);
     const std::uint32_t screen_width = field(4);
@@ -99,11 +101,8 @@ class XvfbScreen {
     }
     const auto pixel = [&](int x, int y) {
       const auto* p = &bytes[pixels_at + static_cast<std::size_t>(y) * bytes_per_line + static_cast<std::size_t>(x) * 4];
-      const std::uint32_t value = msb_first ? (static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
-                                               static_cast<std::uint32_t>(p[2]) << 8 | p[3])
-                                            : (static_cast<std::uint32_t>(p[3]) << 24 | static_cast<std::uint32_t>(p[2]) << 16 |
-                                               static_cast<std::uint32_t>(p[1]) << 8 | p[0]);
-      return value & 0xFFFFFFu;
+      const unsigned char reversed[4] = {p[3], p[2], p[1], p[0]};
+      return big_endian(msb_first ? p : reversed) & 0xFFFFFFu;
     };
     if (bytes.size() < pixels_at + static_cast<std::size_t>(screen_height) * bytes_per_line) return {};
     std::vector<std::uint32_t> frame(static_cast<std::size_t>(width * height));
