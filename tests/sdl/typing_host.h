@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "pc/host.h"
@@ -17,8 +18,7 @@
 
 namespace fistlab_test {
 
-// The SDL host with a user at the keyboard: at each reply it lets the test look at
-// the window, then types the next reply as key and text events into SDL's queue.
+// Every call goes to the SDL host; only the reply entry is the typing user's.
 class TypingHost final : public pc::Host {
  public:
   TypingHost(pc::SdlHost& sdl, std::vector<std::string> replies, std::function<void(const pc::Screen&)> look)
