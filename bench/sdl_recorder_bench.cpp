@@ -165,11 +165,14 @@ void BM_QuenlowKeyedThroughSdl(benchmark::State& state) {
 
     state.counters["elements"] = static_cast<double>(elements.size());
     state.counters["stored"] = static_cast<double>(stored);
-    state.counters["within_1_tick_pct"] = 100.0 * static_cast<double>(within_one_tick) / static_cast<double>(elements.size());
+    state.counters["within_1_tick_pct"] =
+        100.0 * static_cast<double>(within_one_tick) / static_cast<double>(elements.size());
     state.counters["worst_error_ms"] = worst_error_ms;
     state.counters["sidetone_switches"] = static_cast<double>(switches.size());
     state.counters["key_to_sound_mean_ms"] =
-        latency_ms.empty() ? 0 : std::accumulate(latency_ms.begin(), latency_ms.end(), 0.0) / static_cast<double>(latency_ms.size());
+        latency_ms.empty()
+            ? 0
+            : std::accumulate(latency_ms.begin(), latency_ms.end(), 0.0) / static_cast<double>(latency_ms.size());
     state.counters["key_to_sound_p99_ms"] = percentile(latency_ms, 0.99);
     state.counters["cpu_waiting_pct"] = idle_cpu_percent;
     state.counters["cpu_keying_pct"] = keying_cpu_percent;

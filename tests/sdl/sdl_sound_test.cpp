@@ -50,7 +50,8 @@ double tone_hz(const std::vector<std::int16_t>& samples, Segment segment, int sa
     if (samples[i - 1] < 0 && samples[i] > 0) rising.push_back(i);
   }
   if (rising.size() < 2) return 0;
-  const double period_samples = static_cast<double>(rising.back() - rising.front()) / static_cast<double>(rising.size() - 1);
+  const double period_samples =
+      static_cast<double>(rising.back() - rising.front()) / static_cast<double>(rising.size() - 1);
   return sample_rate_hz / period_samples;
 }
 

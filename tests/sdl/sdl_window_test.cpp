@@ -43,7 +43,8 @@ TEST_F(SdlHostTest, AnalyzerInTheWindowShowsWhatTheHeadlessMachineShows) {
   run_varnost_in_window(*this, 1, [&](const pc::Screen&) { frames.push_back(host().window().last_frame()); });
   ASSERT_EQ(frames.size(), expected.size());
   for (std::size_t i = 0; i < frames.size(); ++i) {
-    if (!shows_picture(frames[i], expected[i])) write_mismatch(dir_.string() + "-mismatch", i + 1, expected[i], frames[i]);
+    if (!shows_picture(frames[i], expected[i]))
+      write_mismatch(dir_.string() + "-mismatch", i + 1, expected[i], frames[i]);
   }
 }
 
@@ -100,7 +101,8 @@ class XvfbScreen {
       return {};
     }
     const auto pixel = [&](int x, int y) {
-      const auto* p = &bytes[pixels_at + static_cast<std::size_t>(y) * bytes_per_line + static_cast<std::size_t>(x) * 4];
+      const auto* p =
+          &bytes[pixels_at + static_cast<std::size_t>(y) * bytes_per_line + static_cast<std::size_t>(x) * 4];
       const unsigned char reversed[4] = {p[3], p[2], p[1], p[0]};
       return big_endian(msb_first ? p : reversed) & 0xFFFFFFu;
     };

@@ -124,7 +124,8 @@ void SdlHost::idle_until(std::uint64_t at_ns) {
   for (std::uint64_t now = clock_.now_ns(); now < at_ns; now = clock_.now_ns()) {
     pump_if_due();
     if (at_ns - now > spin_before_ns) {
-      std::this_thread::sleep_for(std::min<std::chrono::nanoseconds>(rest, std::chrono::nanoseconds(at_ns - now - spin_before_ns)));
+      std::this_thread::sleep_for(
+          std::min<std::chrono::nanoseconds>(rest, std::chrono::nanoseconds(at_ns - now - spin_before_ns)));
     }
   }
 }
