@@ -68,7 +68,7 @@ TEST(TextFiles, LineReading) {
 TEST(TextFiles, NamesFollowDosRules) {
   ConsoleRig rig;
   rig.disk.write("AM-29.DAT", "29");
-  std::filesystem::create_directories(rig.disk.path() / "Sub");
+  std::filesystem::create_directories(rig.disk.path() / "Sub" / "Deeper");
   rig.disk.write("Sub/IM-12.DAT", "12");
   struct Case {
     const char* name;
@@ -82,6 +82,9 @@ TEST(TextFiles, NamesFollowDosRules) {
       {"sub/im-12.dat", 0},
       {"\\AM-29.DAT", 0},
       {"Sub\\..\\AM-29.DAT", 0},
+      {"sub\\deeper\\..\\im-12.dat", 0},
+      {"Sub\\Deeper\\..\\..\\AM-29.DAT", 0},
+      {"Sub\\Deeper\\..\\AM-29.DAT", error::file_not_found},
       {"AM-30.DAT", error::file_not_found},
       {"Sub", error::path_file_access},
       {"", error::bad_file_name},
