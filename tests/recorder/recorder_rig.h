@@ -42,10 +42,7 @@ struct Keying {
   }
   Keying& press(pc::KeyStroke key, double afterMs = 0) {
     atNs += afterMs * 1e6;
-    pc::ScriptEvent event;
-    event.at_ns = static_cast<std::uint64_t>(std::llround(atNs));
-    event.key = key;
-    events.push_back(event);
+    add(pc::ScriptEvent::Kind::Press).key = key;
     return *this;
   }
   Keying& esc(double afterMs = 500) { return press(pc::key_esc, afterMs); }
@@ -57,11 +54,11 @@ struct Keying {
   }
 
  private:
-  void add(pc::ScriptEvent::Kind kind) {
+  pc::ScriptEvent& add(pc::ScriptEvent::Kind kind) {
     pc::ScriptEvent event;
     event.at_ns = static_cast<std::uint64_t>(std::llround(atNs));
     event.kind = kind;
-    events.push_back(event);
+    return events.emplace_back(event);
   }
 };
 
