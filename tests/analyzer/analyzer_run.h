@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "programs/headless_machine.h"
-#include "tests/console/console_rig.h"
 
 namespace analyzer {
 
@@ -17,14 +16,19 @@ struct AnalyzerRun {
   std::vector<std::string> replies;  // one per reply entry
 };
 
-// A scratch disk of the test's own, with the fixtures it copies in.
-class AnalyzerRunDirectory : public console::testing::ScratchDirectory {
+class AnalyzerRunDirectory {
  public:
-  AnalyzerRunDirectory() = default;
+  AnalyzerRunDirectory();
+  ~AnalyzerRunDirectory();
   AnalyzerRunDirectory(const AnalyzerRunDirectory&) = delete;
   AnalyzerRunDirectory& operator=(const AnalyzerRunDirectory&) = delete;
 
+  const std::filesystem::path& path() const { return path_; }
   void copyFixture(const std::string& name) const;
+  void write(const std::string& name, std::string_view content) const;
+
+ private:
+  std::filesystem::path path_;
 };
 
 programs::MachineResult runIn(const AnalyzerRunDirectory& directory, std::string_view program,
