@@ -53,8 +53,9 @@ class Host {
   // The program starts waiting for a typed reply (the headless host captures the
   // screen and types its next scripted reply).
   virtual void reply_wanted(Pc& pc) = 0;
-  // Text the console wrote to the screen, in order: "\n" where a new line starts and
-  // "\f" at each clear_screen (the headless host keeps it as the transcript).
+  // Text the console wrote to the screen, in order: "\n" where a new line starts, "\f"
+  // at each clear_screen and "\b" where a typed character was rubbed out (the headless
+  // host keeps it as the transcript).
   virtual void text_output(std::string_view text) = 0;
   // Show the screen (called often; the real host throttles to its frame rate).
   virtual void present(const Screen& screen) = 0;
