@@ -83,7 +83,7 @@ class HeadlessHost : public Host {
   Pc* pc_ = nullptr;
   std::uint64_t now_ns_ = 0;
   std::uint64_t limit_ns_ = 0;
-  std::uint64_t next_due_ns_ = 0;  // the next press event or the limit
+  std::uint64_t next_due_ns_ = 0;  // the next scripted event or the time limit
   std::size_t next_event_ = 0;     // first event not yet delivered
   std::vector<std::pair<std::uint64_t, bool>> hand_key_changes_;
   std::size_t next_reply_ = 0;
