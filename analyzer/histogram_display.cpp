@@ -46,7 +46,7 @@ void plotVisible(Console& console, float x, float y, int colour) {
 }
 
 int classCount(const HistogramInput& input, bool marks) {
-  if (input.codeForm == CodeForm::American) return 4;
+  if (input.codeForm == morse::CodeForm::American) return 4;
   return marks ? 2 : 3;
 }
 
@@ -91,7 +91,7 @@ Panel markPanel(const HistogramInput& input) {
   const morse::Boundaries& b = input.boundaries;
   const morse::UnitWidths& w = input.widths;
   Panel panel{110, 1, 4, 9, 10, "MARK RATIO", input.marks, markClasses(input), {}, {}, {}};
-  if (input.codeForm == CodeForm::American) {
+  if (input.codeForm == morse::CodeForm::American) {
     panel.colours = {1, 2, 3, 4};
     panel.boundaries = {b.dotDash.value, b.dashLongDash.value, b.longDashLongestDash.value};
     panel.nominals = {w.dot, w.dash, w.longDash, w.longestDash};
@@ -108,7 +108,7 @@ Panel spacePanel(const HistogramInput& input) {
   const morse::UnitWidths& w = input.widths;
   const float f = input.farnsworth;
   Panel panel{270, 11, 14, 19, 20, "SPACE RATIO", input.spaces, spaceClasses(input), {}, {}, {}};
-  if (input.codeForm == CodeForm::American) {
+  if (input.codeForm == morse::CodeForm::American) {
     panel.colours = {1, 2, 3, 4};
     panel.boundaries = {b.elementSpaceElementLongSpace.value, b.farnsworthLetterSpace.value,
                         b.farnsworthWordSpace.value};

@@ -14,8 +14,6 @@
 
 namespace analyzer {
 
-using morse::CodeForm;
-
 enum class HistogramMode { Overall, PerWord };
 
 // How the display was left.
@@ -30,7 +28,7 @@ struct ClassMembers {
 };
 
 struct HistogramInput {
-  CodeForm codeForm = CodeForm::International;
+  morse::CodeForm codeForm = morse::CodeForm::International;
   HistogramMode mode = HistogramMode::Overall;
 
   // Durations in positive milliseconds, sorted ascending; index 0 is position 1.

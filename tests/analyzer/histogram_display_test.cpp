@@ -24,7 +24,7 @@ HistogramInput international() {
 // Keldrin with F = 2 (R = 21.6, ratio one at x = 29.6), W = 50 ms, one duration per class.
 HistogramInput american() {
   HistogramInput input;
-  input.codeForm = CodeForm::American;
+  input.codeForm = morse::CodeForm::American;
   input.marks = {50, 50, 150, 300, 450};
   input.markClasses = {{{1, 2, 2}, {3, 3, 1}, {4, 4, 1}, {5, 5, 1}}};
   input.spaces = {50, 100, 300, 600};
@@ -39,8 +39,8 @@ HistogramInput american() {
                   .elementLongSpace = 2,
                   .letterSpace = 3,
                   .wordSpace = 6};
-  input.boundaries = morse::deriveBoundaries(input.widths, CodeForm::American);
-  morse::applyFarnsworth(input.boundaries, CodeForm::American, 2);
+  input.boundaries = morse::deriveBoundaries(input.widths, morse::CodeForm::American);
+  morse::applyFarnsworth(input.boundaries, morse::CodeForm::American, 2);
   return input;
 }
 

@@ -45,10 +45,10 @@ struct HistogramRig {
 // spacing (R = 10.8, ratio one at x = 59.2), and W = 60 ms.
 inline HistogramInput internationalAt60Ms() {
   HistogramInput input;
-  input.codeForm = CodeForm::International;
+  input.codeForm = morse::CodeForm::International;
   input.unitMs = 60;
   input.widths = {.dot = 1, .dash = 3, .elementSpace = 1, .letterSpace = 3, .wordSpace = 7};
-  input.boundaries = morse::deriveBoundaries(input.widths, CodeForm::International);
+  input.boundaries = morse::deriveBoundaries(input.widths, morse::CodeForm::International);
   return input;
 }
 

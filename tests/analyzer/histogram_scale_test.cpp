@@ -23,14 +23,14 @@ TEST(HistogramScale, VerticalPercentFollowsTheLargestPeakShare) {
   const Case cases[] = {{1, 10, 20}, {19, 100, 20}, {1, 5, 40},  {39, 100, 40}, {2, 5, 60},
                         {9, 20, 60}, {49, 100, 60}, {1, 2, 100}, {3, 3, 100}};
   for (const Case& c : cases) {
-    for (CodeForm form : {CodeForm::American, CodeForm::International}) {
+    for (morse::CodeForm form : {morse::CodeForm::American, morse::CodeForm::International}) {
       HistogramInput input;
       input.codeForm = form;
       // The peak sits in the last space class of the form; the marks share less.
       input.marks = {50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150};
       input.markClasses = {{{1, 11, 11}}};
       input.spaces = classWithPeak(c.peak, c.count);
-      const int last = form == CodeForm::American ? 3 : 2;
+      const int last = form == morse::CodeForm::American ? 3 : 2;
       input.spaceClasses[static_cast<std::size_t>(last)] = {1, c.count, c.count};
       EXPECT_EQ(defaultScale(input).maxPercent, c.percent) << c.peak << " of " << c.count;
     }
