@@ -3,6 +3,8 @@
 // and everything written to the screen is kept as a transcript.
 #pragma once
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -62,13 +64,15 @@ class ScriptHost : public pc::Host {
   void present(const pc::Screen&) override {}
 };
 
-// A fresh directory under the test's temporary folder, removed again at the end.
+// A fresh directory under the test's temporary folder, removed again at the end; the
+// process id keeps two runs of the suite at the same time apart.
 class ScratchDirectory {
  public:
   ScratchDirectory() {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     path_ = std::filesystem::path(::testing::TempDir()) /
-            (std::string("console_") + test->test_suite_name() + "_" + test->name());
+            (std::string("console_") + test->test_suite_name() + "_" + test->name() + "_" +
+             std::to_string(::getpid()));
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }
