@@ -1,9 +1,11 @@
 #include "analyzer/statistics_report.h"
 
 #include <cmath>
+#include <string>
 
 #include "analyzer/class_labels.h"
 #include "console/prompt.h"
+#include "morse/code_form.h"
 
 namespace analyzer {
 namespace {
@@ -77,7 +79,8 @@ void printStatisticsReport(Console& console, const AnalyzerState& state) {
   console.new_line();
   printFigure(console, "DOT SPEED = ", "##.##", f.dotSpeed, " PER SEC");
   printFigure(console, "CHARACTER SPEED = ", "###.#", f.characterSpeed, " WPM");
-  printFigure(console, american ? "WORD SPEED (MORSE) = " : "WORD SPEED (PARIS) = ", "###.#", f.wordSpeed, " WPM");
+  const std::string wordSpeedLabel = "WORD SPEED (" + std::string(morse::namesOf(state.form).standardWord) + ") = ";
+  printFigure(console, wordSpeedLabel, "###.#", f.wordSpeed, " WPM");
   if (american) {
     console::wait_for_enter(console);
   } else {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "console/number_format.h"
+#include "morse/code_form.h"
 #include "morse/timing_model.h"
 
 namespace recorder {
@@ -23,6 +24,10 @@ ClassFigures spaceFigures(const ClassRing& ring, double mean, double elements, d
 std::string threeFigureLine(std::string_view title, const ClassFigures& figures) {
   return std::string(title) + using_format("###.# WPM", figures.wpm) + ", AVG RATIO:" +
          using_format("###.#", figures.ratio) + ", LAST RATIO:" + using_format("###.#", figures.lastRatio);
+}
+
+std::string wordSpeedLine(morse::CodeForm form, float wordSpeed) {
+  return "WORD SPEED (" + std::string(morse::namesOf(form).standardWord) + "):" + using_format("###.# WPM", wordSpeed);
 }
 
 // Whether the history holds a value the statistics have not used yet; from now on
@@ -86,7 +91,7 @@ std::vector<std::string> americanStatistics(double m1, CaptureState& capture, Li
   lines.push_back(threeFigureLine("ELEMENT SPACE LONG:", st.elementLongSpace));
   lines.push_back(threeFigureLine("LETTER SPACE:", st.letterSpace));
   lines.push_back(threeFigureLine("WORD SPACE:", st.wordSpace));
-  lines.push_back("WORD SPEED (MORSE):" + using_format("###.# WPM", st.wordSpeed));
+  lines.push_back(wordSpeedLine(morse::CodeForm::American, st.wordSpeed));
   return lines;
 }
 
@@ -118,7 +123,7 @@ std::vector<std::string> internationalStatistics(double m1, CaptureState& captur
   if (h.letterSpace.full) lines.push_back(threeFigureLine("LETTER SPACE:", st.letterSpace));
   if (h.wordSpace.full) {
     lines.push_back(threeFigureLine("WORD SPACE:", st.wordSpace));
-    lines.push_back("WORD SPEED (PARIS):" + using_format("###.# WPM", st.wordSpeed));
+    lines.push_back(wordSpeedLine(morse::CodeForm::International, st.wordSpeed));
   }
   return lines;
 }
