@@ -14,6 +14,7 @@ namespace scan {
 inline constexpr std::uint8_t esc = 1;
 inline constexpr std::uint8_t backspace = 14;
 inline constexpr std::uint8_t enter = 28;
+inline constexpr std::uint8_t space = 57;
 inline constexpr std::uint8_t f1 = 59;  // F1..F10 are 59..68
 inline constexpr std::uint8_t f10 = 68;
 inline constexpr std::uint8_t left = 75;

@@ -32,7 +32,7 @@ std::uint8_t scan_code_of(char c) {
     if (const auto at = row.find(c); at != std::string_view::npos)
       return static_cast<std::uint8_t>(first + static_cast<int>(at));
   }
-  if (c == ' ') return 57;
+  if (c == ' ') return scan::space;
   return 0;
 }
 

@@ -94,7 +94,7 @@ std::uint8_t pc_scan_code(SDL_Scancode scancode) {
     case SDL_SCANCODE_PERIOD: return 52;
     case SDL_SCANCODE_SLASH: return 53;
     case SDL_SCANCODE_KP_MULTIPLY: return 55;
-    case SDL_SCANCODE_SPACE: return 57;
+    case SDL_SCANCODE_SPACE: return scan::space;
     case SDL_SCANCODE_KP_MINUS: return 74;
     case SDL_SCANCODE_KP_5: return 76;
     case SDL_SCANCODE_KP_PLUS: return 78;
