@@ -31,7 +31,8 @@ void HeadlessHost::charge(Operation operation) {
   now_ns_ += costs_.of(operation);
   if (now_ns_ >= next_due_ns_ && pc_ != nullptr) poll_input(*pc_);
   // Halt once, and never while unwinding: destructors that put devices back charge too.
-  if (stopped_at_ns_ && !halted_ && now_ns_ - *stopped_at_ns_ > halt_grace_ns && std::uncaught_exceptions() == 0) {
+  if (stop_cause_ != StopCause::None && !halted_ && now_ns_ - stopped_at_ns_ > halt_grace_ns &&
+      std::uncaught_exceptions() == 0) {
     halted_ = true;
     throw HeadlessHalt{};
   }

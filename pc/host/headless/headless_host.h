@@ -5,8 +5,8 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pc/host.h"
@@ -88,7 +88,7 @@ class HeadlessHost : public Host {
   std::vector<std::pair<std::uint64_t, bool>> hand_key_changes_;
   std::size_t next_reply_ = 0;
   StopCause stop_cause_ = StopCause::None;
-  std::optional<std::uint64_t> stopped_at_ns_;
+  std::uint64_t stopped_at_ns_ = 0;  // when stop_cause_ was set
   bool halted_ = false;
   std::string transcript_;
   std::vector<ScreenCapture> captures_;
