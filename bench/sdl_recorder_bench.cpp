@@ -26,6 +26,7 @@
 #include "pc/host/sdl/sdl_host.h"
 #include "pc/pc.h"
 #include "programs/quenlow.h"
+#include "tests/sdl/sdl_events.h"
 #include "tests/sdl/typing_host.h"
 
 namespace {
@@ -68,12 +69,8 @@ std::vector<double> numbers_in(const std::filesystem::path& file) {
 }
 
 void push_space(pc::SdlHost& host, bool down) {
-  SDL_Event event{};
-  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  event.key.windowID = host.window().id();
-  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  event.key.keysym.scancode = SDL_SCANCODE_SPACE;
-  event.key.keysym.sym = SDLK_SPACE;
+  SDL_Event event = fistlab_test::key_event(host.window().id(), SDL_SCANCODE_SPACE, SDLK_SPACE, KMOD_NONE,
+                                            down ? SDL_KEYDOWN : SDL_KEYUP);
   SDL_PushEvent(&event);
 }
 
@@ -132,10 +129,7 @@ void BM_QuenlowKeyedThroughSdl(benchmark::State& state) {
       const double keying_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - keying_start).count();
       keying_cpu_percent = (cpu_seconds() - keying_cpu) / keying_s * 100;
       std::this_thread::sleep_for(std::chrono::seconds(1));
-      SDL_Event esc{};
-      esc.type = SDL_KEYDOWN;
-      esc.key.windowID = host.window().id();
-      esc.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+      SDL_Event esc = fistlab_test::key_event(host.window().id(), SDL_SCANCODE_ESCAPE);
       SDL_PushEvent(&esc);
     });
     console::run_program(console, programs::quenlowMain);

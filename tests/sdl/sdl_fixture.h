@@ -18,6 +18,7 @@
 #include "pc/host/sdl/sdl_host.h"
 #include "pc/pc.h"
 #include "pc/ports.h"
+#include "tests/sdl/sdl_events.h"
 
 namespace fistlab_test {
 
@@ -76,23 +77,10 @@ class SdlHostTest : public ::testing::Test {
   void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
 
   void push_key(SDL_Scancode scancode, SDL_Keycode sym, Uint16 modifiers = KMOD_NONE, Uint32 type = SDL_KEYDOWN) {
-    SDL_Event event{};
-    event.type = type;
-    event.key.windowID = host().window().id();
-    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.scancode = scancode;
-    event.key.keysym.sym = sym;
-    event.key.keysym.mod = modifiers;
-    push(event);
+    push(key_event(host().window().id(), scancode, sym, modifiers, type));
   }
 
-  void push_text(const std::string& text) {
-    SDL_Event event{};
-    event.type = SDL_TEXTINPUT;
-    event.text.windowID = host().window().id();
-    text.copy(event.text.text, sizeof event.text.text - 1);
-    push(event);
-  }
+  void push_text(const std::string& text) { push(text_event(host().window().id(), text)); }
 
   void push_mouse_button(bool down) {
     SDL_Event event{};

@@ -15,6 +15,7 @@
 #include "pc/host.h"
 #include "pc/host/sdl/sdl_host.h"
 #include "pc/pc.h"
+#include "tests/sdl/sdl_events.h"
 
 namespace fistlab_test {
 
@@ -50,21 +51,14 @@ class TypingHost final : public pc::Host {
 
  private:
   void push_key(SDL_Scancode scancode) {
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.windowID = sdl_.window().id();
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.scancode = scancode;
+    SDL_Event event = key_event(sdl_.window().id(), scancode);
     SDL_PushEvent(&event);
   }
   void type(char c) {
     const SDL_Scancode scancode =
         c >= 'A' && c <= 'Z' ? static_cast<SDL_Scancode>(SDL_SCANCODE_A + (c - 'A')) : SDL_SCANCODE_UNKNOWN;
     push_key(scancode);
-    SDL_Event event{};
-    event.type = SDL_TEXTINPUT;
-    event.text.windowID = sdl_.window().id();
-    event.text.text[0] = c;
+    SDL_Event event = text_event(sdl_.window().id(), std::string_view(&c, 1));
     SDL_PushEvent(&event);
   }
 
