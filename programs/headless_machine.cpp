@@ -60,7 +60,6 @@ MachineResult run_headless(console::ProgramMain main, const MachineOptions& opti
   result.stop_cause = host.stop_cause();
   result.transcript = host.transcript();
   result.captures = host.captures();
-  result.final_screen = machine.screen();
   result.speaker_log = host.speaker_log();
   result.replies_used = host.replies_used();
   result.virtual_seconds = static_cast<double>(host.now_ns()) / 1e9;

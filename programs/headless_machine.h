@@ -11,7 +11,6 @@
 
 #include "console/program_run.h"
 #include "pc/host/headless/headless_host.h"
-#include "pc/screen.h"
 
 namespace programs {
 
@@ -42,7 +41,6 @@ struct MachineResult {
   std::string transcript;
   // One capture each time the program started waiting for a reply, then the final screen.
   std::vector<pc::ScreenCapture> captures;
-  pc::Screen final_screen;
   std::vector<pc::SpeakerChange> speaker_log;
   std::size_t replies_used = 0;
   double virtual_seconds = 0;
