@@ -30,7 +30,7 @@ constexpr std::uint64_t cursor_blink_ns = 266'000'000;  // each half of the blin
 
 }  // namespace
 
-SdlHost::SdlHost(SdlHostConfig config) : config_(std::move(config)) {
+SdlHost::SdlHost(const SdlHostConfig& config) {
   // The game port works whichever window has the focus, and so does the hand key.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK) != 0) throw sdl_failure("cannot start SDL");
@@ -43,21 +43,22 @@ SdlHost::SdlHost(SdlHostConfig config) : config_(std::move(config)) {
     throw std::runtime_error("cannot open a window: no display");
   }
   try {
-    window_ = std::make_unique<SdlWindow>(config_.title, config_.scale);
+    window_ = std::make_unique<SdlWindow>(config.title, config.scale);
   } catch (...) {
     SDL_Quit();
     throw;
   }
-  const bool audio = (config_.sound || config_.microphone) && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-  if (!audio && (config_.sound || config_.microphone)) warnings_ += std::string("no sound: ") + SDL_GetError() + "\n";
-  if (audio && config_.sound) {
-    speaker_ = std::make_unique<SdlSpeakerOutput>(clock_, config_.speaker);
+  const bool wants_audio = config.sound || config.microphone;
+  const bool audio = wants_audio && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (wants_audio && !audio) warnings_ += std::string("no sound: ") + SDL_GetError() + "\n";
+  if (audio && config.sound) {
+    speaker_ = std::make_unique<SdlSpeakerOutput>(clock_, config.speaker);
     if (!speaker_->is_open()) {
       warnings_ += "no sound output: " + speaker_->error() + "\n";
       speaker_.reset();
     }
   }
-  if (audio && config_.microphone) {
+  if (audio && config.microphone) {
     microphone_ = std::make_unique<SdlMicrophone>(clock_);
     if (!microphone_->is_open()) {
       warnings_ += "no microphone: " + microphone_->error() + "\n";

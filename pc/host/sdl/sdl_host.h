@@ -35,7 +35,7 @@ class SdlHost final : public Host {
  public:
   // Starts SDL and opens the window; throws std::runtime_error when there is no
   // display. Missing sound output or microphone are not fatal: see warnings().
-  explicit SdlHost(SdlHostConfig config = {});
+  explicit SdlHost(const SdlHostConfig& config = {});
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
@@ -75,7 +75,6 @@ class SdlHost final : public Host {
   void draw_if_due();
   bool cursor_lit() const;
 
-  SdlHostConfig config_;
   MonotonicClock clock_;
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<SdlSpeakerOutput> speaker_;
