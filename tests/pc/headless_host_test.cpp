@@ -114,6 +114,16 @@ TEST(HeadlessHost, RepliesAreTypedThenTheRunIsStopped) {
   EXPECT_EQ(host.replies_used(), 2u);
 }
 
+TEST(HeadlessHost, ATimeLimitBeyondAnyRunIsNoLimit) {
+  const OperationCosts costs{.delay_step_ns = 1'000'000'000};
+  HeadlessHost host({.max_seconds = 1e30}, costs);
+  Pc pc(host, {});
+  host.attach(pc);
+  for (int step = 0; step < 100; ++step) pc.charge(Operation::DelayStep);
+  EXPECT_FALSE(pc.break_requested());
+  EXPECT_EQ(host.stop_cause(), StopCause::None);
+}
+
 TEST(HeadlessHost, EventsAndTheTimeLimitReachABusyProgram) {
   const OperationCosts costs{.delay_step_ns = 10'000};
   HeadlessHost host({.events = parse_event_script("0.5 press x\n", "e"), .max_seconds = 2}, costs);
