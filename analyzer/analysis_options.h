@@ -17,12 +17,8 @@ struct AnalysisOptions {
   bool printTimes = false;
 };
 
-inline bool usesGapMethod(const AnalysisOptions& options) {
-  return console::is_answer(options.separation, 'G');
-}
+inline bool usesGapMethod(const AnalysisOptions& options) { return console::is_answer(options.separation, 'G'); }
 
-inline bool refinesElementWidth(const AnalysisOptions& options) {
-  return console::is_answer(options.separation, 'L');
-}
+inline bool refinesElementWidth(const AnalysisOptions& options) { return console::is_answer(options.separation, 'L'); }
 
 }  // namespace analyzer

@@ -57,8 +57,8 @@ std::vector<pc::ScriptEvent> eventsFor(const std::vector<double>& durations) {
     }
     atMs += std::abs(d);
   }
-  events.push_back({static_cast<std::uint64_t>(std::llround((atMs + 500) * 1e6)), pc::ScriptEvent::Kind::Press,
-                    pc::key_esc});
+  events.push_back(
+      {static_cast<std::uint64_t>(std::llround((atMs + 500) * 1e6)), pc::ScriptEvent::Kind::Press, pc::key_esc});
   return events;
 }
 
@@ -92,10 +92,8 @@ std::vector<int> savedValues(const fs::path& file) {
 void BM_QuenlowAt40Wpm(benchmark::State& state) {
   const std::vector<double> durations = keyedText();
   const fs::path disk = scratchDisk();
-  const programs::MachineOptions options{.directory = disk,
-                                         .replies = {"40", "N", "Y", ""},
-                                         .events = eventsFor(durations),
-                                         .capture_screens = false};
+  const programs::MachineOptions options{
+      .directory = disk, .replies = {"40", "N", "Y", ""}, .events = eventsFor(durations), .capture_screens = false};
   double virtualSeconds = 0;
   std::vector<int> stored;
   for (auto _ : state) {

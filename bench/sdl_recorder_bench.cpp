@@ -4,7 +4,6 @@
 // audio drivers, so it needs no display or sound card:
 //   build/release/bench/sdl_recorder_bench
 #include <benchmark/benchmark.h>
-
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -14,8 +13,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <numeric>
 #include <fstream>
+#include <numeric>
 #include <sstream>
 #include <string>
 #include <thread>

@@ -2,9 +2,8 @@
 // dummy video driver, for text and graphics screens: what the frame budget of the real
 // machine spends.
 //   build/release/bench/sdl_window_bench
-#include <benchmark/benchmark.h>
-
 #include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <stdexcept>

@@ -9,9 +9,9 @@ namespace console {
 using ProgramMain = void (*)(Console&);
 
 enum class RunOutcome {
-  Ended,     // the program ended itself (end_program or returning)
-  Break,     // Ctrl-C, Ctrl-Break, the window closed, or the runner stopped it
-  Error,     // an unhandled numbered error; its "Error" line has been printed
+  Ended,  // the program ended itself (end_program or returning)
+  Break,  // Ctrl-C, Ctrl-Break, the window closed, or the runner stopped it
+  Error,  // an unhandled numbered error; its "Error" line has been printed
 };
 
 RunOutcome run_program(Console& console, ProgramMain main);

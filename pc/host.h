@@ -17,7 +17,7 @@ enum class Operation { PortAccess, ClockRead, KeyPoll, DelayStep, ScreenWrite };
 
 // The speaker as the timer and port 0x61 drive it.
 struct SpeakerState {
-  bool sounding = false;  // port 0x61 bits 0 and 1 both set
+  bool sounding = false;          // port 0x61 bits 0 and 1 both set
   std::uint32_t divisor = 65536;  // timer channel 2; the tone is pit_input_hz / divisor
 };
 

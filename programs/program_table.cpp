@@ -3,9 +3,9 @@
 #include <array>
 
 #include "programs/keldrin.h"
-#include "programs/varnost.h"
 #include "programs/ostbrook.h"
 #include "programs/quenlow.h"
+#include "programs/varnost.h"
 
 namespace programs {
 namespace {

@@ -9,9 +9,9 @@
 namespace programs {
 
 struct ProgramEntry {
-  std::string_view name;       // keldrin, varnost, ostbrook, quenlow, tillamar, marrowby
-  std::string_view title;      // Keldrin, Varnost, ...
-  console::ProgramMain main;   // nullptr while the program is not built yet
+  std::string_view name;      // keldrin, varnost, ostbrook, quenlow, tillamar, marrowby
+  std::string_view title;     // Keldrin, Varnost, ...
+  console::ProgramMain main;  // nullptr while the program is not built yet
 };
 
 std::span<const ProgramEntry> all_programs();

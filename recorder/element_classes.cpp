@@ -63,9 +63,12 @@ namespace {
 
 std::string cellText(std::string_view label, Placement placement) {
   switch (placement) {
-    case Placement::Short: return std::string(label) + "  ";
-    case Placement::Long: return "  " + std::string(label);
-    case Placement::Normal: break;
+    case Placement::Short:
+      return std::string(label) + "  ";
+    case Placement::Long:
+      return "  " + std::string(label);
+    case Placement::Normal:
+      break;
   }
   return " " + std::string(label) + " ";
 }
@@ -75,14 +78,16 @@ std::string cellText(std::string_view label, Placement placement) {
 std::string spaceLineText(morse::CodeForm form, SpaceLabel label) {
   const bool american = form == morse::CodeForm::American;
   std::string line = "SPACE: |";
-  for (SpaceClass cell : {SpaceClass::ElementSpace, SpaceClass::ElementLongSpace, SpaceClass::LetterSpace,
-                          SpaceClass::WordSpace}) {
+  for (SpaceClass cell :
+       {SpaceClass::ElementSpace, SpaceClass::ElementLongSpace, SpaceClass::LetterSpace, SpaceClass::WordSpace}) {
     if (cell == SpaceClass::ElementLongSpace && !american) continue;
     if (cell != label.spaceClass) {
       line += "     |";
       continue;
     }
-    const std::string_view text = cell == SpaceClass::LetterSpace ? "LTR" : cell == SpaceClass::WordSpace ? "WRD" : "ELE";
+    const std::string_view text = cell == SpaceClass::LetterSpace ? "LTR"
+                                  : cell == SpaceClass::WordSpace ? "WRD"
+                                                                  : "ELE";
     line += cellText(text, label.placement) + "|";
   }
   return line;

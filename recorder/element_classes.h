@@ -26,11 +26,11 @@ struct SpaceLabel {
 struct ClassLimits {
   morse::CodeForm form = morse::CodeForm::International;
   float dotDash = 0;
-  float dashLongDash = 0;           // American only
-  float elementLongSpace = 0;       // element space to element long space, American only
-  float letterSpace = 0;            // the boundary just below the letter space
-  float wordSpace = 0;              // letter space to word space
-  float letterSpaceWidth = 0;       // nominal widths, for the short/normal/long placement
+  float dashLongDash = 0;      // American only
+  float elementLongSpace = 0;  // element space to element long space, American only
+  float letterSpace = 0;       // the boundary just below the letter space
+  float wordSpace = 0;         // letter space to word space
+  float letterSpaceWidth = 0;  // nominal widths, for the short/normal/long placement
   float wordSpaceWidth = 0;
 };
 

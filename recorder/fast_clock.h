@@ -2,7 +2,6 @@
 // that the time-of-day tick counter becomes a clock of about 2 ms resolution.
 #pragma once
 
-
 #include "console/console.h"
 
 namespace recorder {

@@ -32,18 +32,31 @@ bool store(CaptureState& capture, std::int16_t value) {
 
 void addMark(ClassHistories& histories, const ClassLimits& limits, int markMs, float unitMs) {
   switch (classifyMark(limits, markMs, unitMs)) {
-    case MarkClass::Dot: addToRing(histories.dot, markMs); break;
-    case MarkClass::Dash: addToRing(histories.dash, markMs); break;
-    case MarkClass::Longer: break;
+    case MarkClass::Dot:
+      addToRing(histories.dot, markMs);
+      break;
+    case MarkClass::Dash:
+      addToRing(histories.dash, markMs);
+      break;
+    case MarkClass::Longer:
+      break;
   }
 }
 
 void addSpace(ClassHistories& histories, SpaceClass spaceClass, int spaceMs) {
   switch (spaceClass) {
-    case SpaceClass::ElementSpace: addToRing(histories.elementSpace, spaceMs); break;
-    case SpaceClass::ElementLongSpace: addToRing(histories.elementLongSpace, spaceMs); break;
-    case SpaceClass::LetterSpace: addToRing(histories.letterSpace, spaceMs); break;
-    case SpaceClass::WordSpace: addToRing(histories.wordSpace, spaceMs); break;
+    case SpaceClass::ElementSpace:
+      addToRing(histories.elementSpace, spaceMs);
+      break;
+    case SpaceClass::ElementLongSpace:
+      addToRing(histories.elementLongSpace, spaceMs);
+      break;
+    case SpaceClass::LetterSpace:
+      addToRing(histories.letterSpace, spaceMs);
+      break;
+    case SpaceClass::WordSpace:
+      addToRing(histories.wordSpace, spaceMs);
+      break;
   }
 }
 

@@ -43,8 +43,8 @@ struct CaptureState {
 std::int16_t storedMilliseconds(float milliseconds);
 
 struct KeyClosedOutcome {
-  bool markBegan = false;             // the key has just closed: sound the closure
-  std::optional<SpaceLabel> space;    // the space that ended, for the "SPACE:" line
+  bool markBegan = false;           // the key has just closed: sound the closure
+  std::optional<SpaceLabel> space;  // the space that ended, for the "SPACE:" line
 };
 
 // A key-closed event at time `now` (seconds).

@@ -22,8 +22,9 @@ ClassFigures spaceFigures(const ClassRing& ring, double mean, double elements, d
 }
 
 std::string threeFigureLine(std::string_view title, const ClassFigures& figures) {
-  return std::string(title) + using_format("###.# WPM", figures.wpm) + ", AVG RATIO:" +
-         using_format("###.#", figures.ratio) + ", LAST RATIO:" + using_format("###.#", figures.lastRatio);
+  return std::string(title) + using_format("###.# WPM", figures.wpm) +
+         ", AVG RATIO:" + using_format("###.#", figures.ratio) +
+         ", LAST RATIO:" + using_format("###.#", figures.lastRatio);
 }
 
 std::string wordSpeedLine(morse::CodeForm form, float wordSpeed) {
@@ -69,10 +70,12 @@ std::vector<std::string> americanStatistics(double m1, CaptureState& capture, Li
   st.elementSpace = {quotientOrZero(m1, elementSpace), quotientOrZero(elementSpace, u), 0};
 
   std::vector<std::string> lines = speedLines(st);
-  lines.push_back("DOT:" + using_format("###.# WPM", st.dot.wpm) + ",  AVG RATIO:" + using_format("###.##", st.dot.ratio));
-  lines.push_back("DASH:" + using_format("###.# WPM", st.dash.wpm) + ", AVG RATIO:" + using_format("###.#", st.dash.ratio));
-  lines.push_back("ELEMENT SPACE:" + using_format("###.# WPM", st.elementSpace.wpm) + ", AVG RATIO:" +
-                  using_format("###.##", st.elementSpace.ratio));
+  lines.push_back("DOT:" + using_format("###.# WPM", st.dot.wpm) +
+                  ",  AVG RATIO:" + using_format("###.##", st.dot.ratio));
+  lines.push_back("DASH:" + using_format("###.# WPM", st.dash.wpm) +
+                  ", AVG RATIO:" + using_format("###.#", st.dash.ratio));
+  lines.push_back("ELEMENT SPACE:" + using_format("###.# WPM", st.elementSpace.wpm) +
+                  ", AVG RATIO:" + using_format("###.##", st.elementSpace.ratio));
 
   if (!(h.elementLongSpace.full && h.letterSpace.full && h.wordSpace.full)) return lines;
   const double longSpace = ringMeanDouble(h.elementLongSpace);
@@ -117,7 +120,8 @@ std::vector<std::string> internationalStatistics(double m1, CaptureState& captur
   }
 
   std::vector<std::string> lines = speedLines(st);
-  lines.push_back("DOT:" + using_format("###.# WPM", st.dot.wpm) + ",  WEIGHTING:" + using_format("##.###", st.dot.ratio));
+  lines.push_back("DOT:" + using_format("###.# WPM", st.dot.wpm) +
+                  ",  WEIGHTING:" + using_format("##.###", st.dot.ratio));
   lines.push_back(threeFigureLine("DASH:", st.dash));
   lines.push_back(threeFigureLine("ELEMENT SPACE:", st.elementSpace));
   if (h.letterSpace.full) lines.push_back(threeFigureLine("LETTER SPACE:", st.letterSpace));

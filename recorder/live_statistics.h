@@ -21,11 +21,11 @@ struct ClassFigures {
 
 // Results kept between refreshes; all start at 0.
 struct LiveStatistics {
-  float dotSpeed = 0;        // dots per second
-  float characterSpeed = 0;  // WPM
-  float wordSpeed = 0;       // WPM of the standard word
-  double avgLetterSpace = 0; // ms, for the closing space
-  ClassFigures dot;          // International: ratio is the weighting
+  float dotSpeed = 0;         // dots per second
+  float characterSpeed = 0;   // WPM
+  float wordSpeed = 0;        // WPM of the standard word
+  double avgLetterSpace = 0;  // ms, for the closing space
+  ClassFigures dot;           // International: ratio is the weighting
   ClassFigures dash;
   ClassFigures elementSpace;
   ClassFigures elementLongSpace;

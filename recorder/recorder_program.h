@@ -19,10 +19,10 @@ struct RecorderForm {
   int sendTextRow = 12;          // row of "SEND THE FOLLOWING TEXT:"
 };
 
-inline constexpr RecorderForm ostbrookForm{morse::CodeForm::American, " OSTBROOK v1.1, 11 February 2004",
-                                           " AMERICAN MORSE RECORDER", true, 12, 13};
-inline constexpr RecorderForm quenlowForm{morse::CodeForm::International, " QUENLOW v1.1, 11 February 2004",
-                                          " INTERNATIONAL MORSE RECORDER", false, 11, 12};
+inline constexpr RecorderForm ostbrookForm{
+    morse::CodeForm::American, " OSTBROOK v1.1, 11 February 2004", " AMERICAN MORSE RECORDER", true, 12, 13};
+inline constexpr RecorderForm quenlowForm{
+    morse::CodeForm::International, " QUENLOW v1.1, 11 February 2004", " INTERNATIONAL MORSE RECORDER", false, 11, 12};
 
 void runRecorder(console::Console& console, const RecorderForm& form);
 

@@ -9,11 +9,16 @@ namespace {
 
 std::string failureReason(int errorNumber) {
   switch (errorNumber) {
-    case console::error::bad_file_name: return "BAD FILE NAME";
-    case console::error::path_not_found: return "PATH NOT FOUND";
-    case console::error::disk_full: return "DISK FULL";
-    case console::error::path_file_access: return "FILE ACCESS ERROR";
-    default: return "ERROR " + std::to_string(errorNumber);
+    case console::error::bad_file_name:
+      return "BAD FILE NAME";
+    case console::error::path_not_found:
+      return "PATH NOT FOUND";
+    case console::error::disk_full:
+      return "DISK FULL";
+    case console::error::path_file_access:
+      return "FILE ACCESS ERROR";
+    default:
+      return "ERROR " + std::to_string(errorNumber);
   }
 }
 

@@ -29,13 +29,13 @@ namespace {
 struct Fist {
   morse::CodeForm form = morse::CodeForm::International;
   double characterWpm = 18;
-  double overallWpm = 0;         // 0: no Farnsworth spacing
-  double dotWeight = 1.0;        // dots this many times their nominal length
-  double dashRatio = 3.0;        // dash length in elements; long dashes keep their proportion to it
-  double elementSpace = 1.0;     // spaces inside a character, times their nominal width
-  double letterSpace = 1.0;      // letter and word spaces, times their nominal width
+  double overallWpm = 0;      // 0: no Farnsworth spacing
+  double dotWeight = 1.0;     // dots this many times their nominal length
+  double dashRatio = 3.0;     // dash length in elements; long dashes keep their proportion to it
+  double elementSpace = 1.0;  // spaces inside a character, times their nominal width
+  double letterSpace = 1.0;   // letter and word spaces, times their nominal width
   double wordSpace = 1.0;
-  double jitter = 0.04;          // relative standard deviation of every element
+  double jitter = 0.04;  // relative standard deviation of every element
   std::uint64_t seed = 1;
   double startSeconds = 1.0;
   double escAfterSeconds = 1.0;  // after the last key-up
@@ -64,8 +64,8 @@ class Random {
 
 struct Widths {
   double dot, dash, longDash, longestDash, elementSpace, elementLongSpace, letterSpace, wordSpace;
-  double wordUnits;      // the standard word, "MORSE" or "PARIS"
-  double characterUnits; // the same without the letter and word spaces
+  double wordUnits;       // the standard word, "MORSE" or "PARIS"
+  double characterUnits;  // the same without the letter and word spaces
 };
 
 Widths widthsOf(morse::CodeForm form) {
@@ -181,11 +181,11 @@ int main(int argc, char** argv) {
   std::string text;
   bool haveText = false;
   const std::map<std::string_view, double*> numbers = {
-      {"--wpm", &fist.characterWpm},       {"--overall-wpm", &fist.overallWpm},
-      {"--dot-weight", &fist.dotWeight},   {"--dash-ratio", &fist.dashRatio},
+      {"--wpm", &fist.characterWpm},           {"--overall-wpm", &fist.overallWpm},
+      {"--dot-weight", &fist.dotWeight},       {"--dash-ratio", &fist.dashRatio},
       {"--element-space", &fist.elementSpace}, {"--letter-space", &fist.letterSpace},
-      {"--word-space", &fist.wordSpace},   {"--jitter", &fist.jitter},
-      {"--start", &fist.startSeconds},     {"--esc-after", &fist.escAfterSeconds},
+      {"--word-space", &fist.wordSpace},       {"--jitter", &fist.jitter},
+      {"--start", &fist.startSeconds},         {"--esc-after", &fist.escAfterSeconds},
   };
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string_view option = argv[i];

@@ -23,8 +23,8 @@ int main(int argc, char** argv) {
   }
   std::ifstream in(argv[1], std::ios::binary);
   const std::vector<unsigned char> font{std::istreambuf_iterator<char>(in), {}};
-  if (font.size() < header_bytes + glyph_bytes * glyph_count || font[0] != psf1_magic_0 ||
-      font[1] != psf1_magic_1 || font[3] != glyph_bytes) {
+  if (font.size() < header_bytes + glyph_bytes * glyph_count || font[0] != psf1_magic_0 || font[1] != psf1_magic_1 ||
+      font[3] != glyph_bytes) {
     std::cerr << "psf_to_cpp: " << argv[1] << " is not a PSF1 font of 8x16 glyphs\n";
     return 1;
   }

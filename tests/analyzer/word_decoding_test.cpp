@@ -1,12 +1,12 @@
 #include "analyzer/word_decoding.h"
 
-#include "analyzer/word_review.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "analyzer/word_review.h"
 
 namespace analyzer {
 namespace {

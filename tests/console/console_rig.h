@@ -3,9 +3,8 @@
 // and everything written to the screen is kept as a transcript.
 #pragma once
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <deque>
@@ -71,8 +70,7 @@ class ScratchDirectory {
   ScratchDirectory() {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     path_ = std::filesystem::path(::testing::TempDir()) /
-            (std::string("console_") + test->test_suite_name() + "_" + test->name() + "_" +
-             std::to_string(::getpid()));
+            (std::string("console_") + test->test_suite_name() + "_" + test->name() + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }

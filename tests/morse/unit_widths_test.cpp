@@ -26,9 +26,9 @@ UnitWidths widths(float dot, float dash, float longDash, float longestDash, floa
 
 TEST(UnitWidths, AnyLayoutReadsTheSame) {
   const UnitWidths american = widths(1, 3, 5, 7, 1.5f, 2, 3, 6, 2.5f);
-  for (const char* file : {"1,3,5,7,1.5,2,3,6,2.5\r\n", "1\r\n3\r\n5\r\n7\r\n1.5\r\n2\r\n3\r\n6\r\n2.5\r\n",
-                           " 1  3 , 5  7\r\n1.5, 2 ,3 6\r\n2.5",
-                           "\r\n1, 3, 5, 7\r\n\r\n1.5, 2, 3, 6\r\n \r\n2.5\r\n"}) {
+  for (const char* file :
+       {"1,3,5,7,1.5,2,3,6,2.5\r\n", "1\r\n3\r\n5\r\n7\r\n1.5\r\n2\r\n3\r\n6\r\n2.5\r\n",
+        " 1  3 , 5  7\r\n1.5, 2 ,3 6\r\n2.5", "\r\n1, 3, 5, 7\r\n\r\n1.5, 2, 3, 6\r\n \r\n2.5\r\n"}) {
     FileMachine machine;
     machine.writeFile("AM-UNITS.DTA", file);
     EXPECT_EQ(readUnitWidths(machine.console(), CodeForm::American, SettingsPart::WithCorrection), american) << file;

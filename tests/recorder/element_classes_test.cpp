@@ -25,10 +25,10 @@ TEST(ElementClassesTest, MarksAtAndAroundTheBoundaries) {
     MarkClass expected;
   };
   const Case cases[] = {
-      {american, 0, MarkClass::Dot},         {american, 99, MarkClass::Dot},
-      {american, 100, MarkClass::Dash},      {american, 399, MarkClass::Dash},
-      {american, 400, MarkClass::Longer},    {american, 30000, MarkClass::Longer},
-      {international, 99, MarkClass::Dot},   {international, 100, MarkClass::Dash},
+      {american, 0, MarkClass::Dot},           {american, 99, MarkClass::Dot},
+      {american, 100, MarkClass::Dash},        {american, 399, MarkClass::Dash},
+      {american, 400, MarkClass::Longer},      {american, 30000, MarkClass::Longer},
+      {international, 99, MarkClass::Dot},     {international, 100, MarkClass::Dash},
       {international, 30000, MarkClass::Dash},
   };
   for (const Case& c : cases) {

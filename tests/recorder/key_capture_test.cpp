@@ -13,9 +13,7 @@ namespace {
 using morse::CodeForm;
 
 // The fast clock at a tick count, as the recorder reads it.
-float tickTime(int ticks) {
-  return static_cast<float>(static_cast<double>(ticks) * 65536 / 1193180) * fastClockScale;
-}
+float tickTime(int ticks) { return static_cast<float>(static_cast<double>(ticks) * 65536 / 1193180) * fastClockScale; }
 
 ClassLimits internationalLimits() { return classLimits({1, 3, 0, 0, 1, 0, 3, 7, 2}, CodeForm::International); }
 
@@ -139,11 +137,11 @@ TEST(KeyCaptureTest, ClosingSpace) {
     std::vector<int> expected;
   };
   const Case cases[] = {
-      {{}, 90, {}},                      // nothing recorded: index 0 takes it
-      {{120}, 90, {120, -180}},          // ends with a mark: appended
-      {{120, -300}, 90, {120, -180}},    // ends with a space: replaced
-      {{0}, 0, {0, 0}},                  // a mark of 0 ms is still a mark
-      {{60}, 60.25, {60, -120}},         // -120.5 rounds to the even neighbour
+      {{}, 90, {}},                    // nothing recorded: index 0 takes it
+      {{120}, 90, {120, -180}},        // ends with a mark: appended
+      {{120, -300}, 90, {120, -180}},  // ends with a space: replaced
+      {{0}, 0, {0, 0}},                // a mark of 0 ms is still a mark
+      {{60}, 60.25, {60, -120}},       // -120.5 rounds to the even neighbour
       {{60}, 60.75, {60, -122}},
   };
   for (const Case& c : cases) {

@@ -193,8 +193,9 @@ TEST(RecorderFlowTest, EscapeEndsTheRecordingWithItsClosingSpace) {
     RecorderRig rig({"0", "20", "N", "Y", ""}, c.keying.events);
     EXPECT_EQ(rig.run(programs::quenlowMain), RunOutcome::Ended) << c.name;
     EXPECT_EQ(rig.disk.read("IM-REC.DAT"), c.file) << c.name;
-    EXPECT_NE(rig.host.transcript().find("*** THE SPEED MUST BE MORE THAN 0 ***\nENTER CHARACTER WPM +-50% [ 12 ] ? 20"),
-              std::string::npos);
+    EXPECT_NE(
+        rig.host.transcript().find("*** THE SPEED MUST BE MORE THAN 0 ***\nENTER CHARACTER WPM +-50% [ 12 ] ? 20"),
+        std::string::npos);
   }
 }
 
@@ -207,7 +208,8 @@ TEST(RecorderFlowTest, AFullStoreEndsTheRecordingWithItsClosingSpace) {
   EXPECT_EQ(rig.run(programs::quenlowMain), RunOutcome::Ended);
   EXPECT_NE(rig.host.transcript().find("FILE SIZE:100.0 % FULL\n*** RECORDING FULL *** \n"), std::string::npos);
   const auto& log = rig.host.speaker_log();
-  const auto beep = std::find_if(log.begin(), log.end(), [](const pc::SpeakerChange& c) { return c.state.divisor == 1492; });
+  const auto beep =
+      std::find_if(log.begin(), log.end(), [](const pc::SpeakerChange& c) { return c.state.divisor == 1492; });
   ASSERT_NE(beep, log.end());
   const auto played = std::find_if(beep, log.end(), [](const pc::SpeakerChange& c) { return c.state.divisor != 1492; });
   ASSERT_NE(played, log.end());

@@ -2,10 +2,9 @@
 // code path, with events pushed into SDL's queue and sound in files.
 #pragma once
 
+#include <SDL2/SDL.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <cstdint>

@@ -36,14 +36,13 @@ TEST_F(SdlHostTest, KeysArriveWithTheirPcScanCodes) {
   push_key(SDL_SCANCODE_7, SDLK_7, KMOD_SHIFT);
   push_text("/");
   push_key(SDL_SCANCODE_E, SDLK_e);
-  push_text("\xC3\xA9");  // é, code page 437 character 130
+  push_text("\xC3\xA9");      // é, code page 437 character 130
   push_text("\xE2\x82\xAC");  // €, which code page 437 lacks
   push_key(SDL_SCANCODE_A, SDLK_a, KMOD_NONE, SDL_KEYUP);
   host().pump_events();
   EXPECT_THAT(typed_keys(machine()),
               ::testing::ElementsAre(IsKey(0, 59), IsKey(0, 68), IsKey(0, 75), IsKey(13, 28), IsKey(13, 28),
-                                     IsKey(27, 1), IsKey(8, 14), IsKey('y', 44), IsKey('/', 8),
-                                     IsKey(130, 18)));
+                                     IsKey(27, 1), IsKey(8, 14), IsKey('y', 44), IsKey('/', 8), IsKey(130, 18)));
 }
 
 TEST_F(SdlHostTest, KeypadGivesCursorKeysOnlyWithNumLockOff) {
@@ -89,23 +88,23 @@ TEST_P(BreakTest, EndsTheProgramWithoutAKeyInTheBuffer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sdl, BreakTest,
-    ::testing::Values(
-        BreakCase{"CtrlC", [](SdlHostTest& test) { test.push_key(SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL); }},
-        BreakCase{"CtrlBreak", [](SdlHostTest& test) { test.push_key(SDL_SCANCODE_PAUSE, SDLK_PAUSE, KMOD_RCTRL); }},
-        BreakCase{"WindowClosed",
-                  [](SdlHostTest& test) {
-                    SDL_Event event{};
-                    event.type = SDL_WINDOWEVENT;
-                    event.window.event = SDL_WINDOWEVENT_CLOSE;
-                    event.window.windowID = test.host().window().id();
-                    test.push(event);
-                  }},
-        BreakCase{"Quit",
-                  [](SdlHostTest& test) {
-                    SDL_Event event{};
-                    event.type = SDL_QUIT;
-                    test.push(event);
-                  }}),
+    ::testing::Values(BreakCase{"CtrlC", [](SdlHostTest& test) { test.push_key(SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL); }},
+                      BreakCase{"CtrlBreak",
+                                [](SdlHostTest& test) { test.push_key(SDL_SCANCODE_PAUSE, SDLK_PAUSE, KMOD_RCTRL); }},
+                      BreakCase{"WindowClosed",
+                                [](SdlHostTest& test) {
+                                  SDL_Event event{};
+                                  event.type = SDL_WINDOWEVENT;
+                                  event.window.event = SDL_WINDOWEVENT_CLOSE;
+                                  event.window.windowID = test.host().window().id();
+                                  test.push(event);
+                                }},
+                      BreakCase{"Quit",
+                                [](SdlHostTest& test) {
+                                  SDL_Event event{};
+                                  event.type = SDL_QUIT;
+                                  test.push(event);
+                                }}),
     [](const ::testing::TestParamInfo<BreakCase>& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(SdlHostTest, AnyOfSpaceMouseAndJoystickClosesTheHandKey) {
@@ -152,8 +151,7 @@ TEST_F(SdlHostTest, TicksSeeTheKeyAsItWasAtTheirTime) {
   host().pump_events();
   speed_up_timer();
   std::vector<std::pair<std::uint64_t, bool>> samples;
-  machine().set_timer_tick_handler(
-      [&] { samples.emplace_back(machine().now_ns(), game_port_key_down(machine())); });
+  machine().set_timer_tick_handler([&] { samples.emplace_back(machine().now_ns(), game_port_key_down(machine())); });
   const auto busy_ns = [&](std::uint64_t duration_ns) {
     const std::uint64_t end_ns = host().now_ns() + duration_ns;
     while (host().now_ns() < end_ns) {

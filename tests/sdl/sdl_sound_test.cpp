@@ -106,8 +106,8 @@ TEST_F(SdlHostTest, SidetoneFileHoldsToneWhereTheKeyWasDown) {
   const double earliest_anchor_ns = static_cast<double>(changes[0].first);
   const double latest_anchor_ns = static_cast<double>(changes[0].second) + tick_ns;
   // Each edge comes at the first tick that finds the key changed: within one tick.
-  const auto expect_edge = [&](double at_ns, const std::pair<std::uint64_t, std::uint64_t>& change,
-                               double early_ns, const char* what, std::size_t mark) {
+  const auto expect_edge = [&](double at_ns, const std::pair<std::uint64_t, std::uint64_t>& change, double early_ns,
+                               const char* what, std::size_t mark) {
     EXPECT_GE(at_ns, static_cast<double>(change.first) - latest_anchor_ns - early_ns - ns_per_sample)
         << what << " of mark " << mark;
     EXPECT_LE(at_ns, static_cast<double>(change.second) + tick_ns - earliest_anchor_ns + ns_per_sample)
@@ -116,8 +116,8 @@ TEST_F(SdlHostTest, SidetoneFileHoldsToneWhereTheKeyWasDown) {
   for (std::size_t k = 0; k < segments.size(); ++k) {
     expect_edge(file_ns(segments[k].first), changes[2 * k], 0, "start", k);
     // The last half period of a tone may be silent already.
-    expect_edge(file_ns(segments[k].end), changes[2 * k + 1], static_cast<double>(half_period) * ns_per_sample,
-                "end", k);
+    expect_edge(file_ns(segments[k].end), changes[2 * k + 1], static_cast<double>(half_period) * ns_per_sample, "end",
+                k);
     if (keying_ms[2 * k] >= 20) {
       EXPECT_NEAR(tone_hz(samples, segments[k], rate), pc::pit_input_hz / double{tone_divisor}, 2.0) << "mark " << k;
     }

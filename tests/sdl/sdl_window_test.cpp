@@ -37,8 +37,8 @@ void run_varnost_in_window(SdlHostTest& test, int scale, const std::function<voi
 }
 
 TEST_F(SdlHostTest, AnalyzerInTheWindowShowsWhatTheHeadlessMachineShows) {
-  const std::vector<ReplyPicture> expected = headless_pictures(programs::varnostMain, FISTLAB_KIT_DIR,
-                                                               demo_replies("varnost"));
+  const std::vector<ReplyPicture> expected =
+      headless_pictures(programs::varnostMain, FISTLAB_KIT_DIR, demo_replies("varnost"));
   std::vector<std::vector<std::uint32_t>> frames;
   run_varnost_in_window(*this, 1, [&](const pc::Screen&) { frames.push_back(host().window().last_frame()); });
   ASSERT_EQ(frames.size(), expected.size());
@@ -136,8 +136,8 @@ TEST_F(XvfbWindowTest, ScreenshotOfTheWindowShowsWhatTheHeadlessMachineShows) {
   const char* fb_dir = std::getenv("FISTLAB_XVFB_FBDIR");
   if (fb_dir == nullptr) GTEST_SKIP() << "needs Xvfb: run through tests/sdl/run_under_xvfb.sh";
   const XvfbScreen screen(std::string(fb_dir) + "/Xvfb_screen0");
-  const std::vector<ReplyPicture> expected = headless_pictures(programs::varnostMain, FISTLAB_KIT_DIR,
-                                                               demo_replies("varnost"));
+  const std::vector<ReplyPicture> expected =
+      headless_pictures(programs::varnostMain, FISTLAB_KIT_DIR, demo_replies("varnost"));
   constexpr int scale = 2;
   std::size_t reply = 0;
   run_varnost_in_window(*this, scale, [&](const pc::Screen&) {

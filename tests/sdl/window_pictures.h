@@ -2,9 +2,8 @@
 // replies, and comparing what the two showed at every reply.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -96,8 +95,8 @@ inline void write_mismatch(const std::filesystem::path& dir, std::size_t reply, 
   std::filesystem::create_directories(dir);
   const auto write = [&](const std::string& name, const pc::Picture& picture) {
     const std::vector<std::uint8_t> png = pc::encode_png(picture);
-    std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                                       static_cast<std::streamsize>(png.size()));
+    std::ofstream(dir / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   };
   write("reply-" + std::to_string(reply) + "-expected.png", expected.picture);
   write("reply-" + std::to_string(reply) + "-actual.png", actual);

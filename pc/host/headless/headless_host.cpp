@@ -20,7 +20,9 @@ constexpr double longest_limit_seconds = 1e9;
 }  // namespace
 
 HeadlessHost::HeadlessHost(HeadlessScript script, OperationCosts costs) : script_(std::move(script)), costs_(costs) {
-  limit_ns_ = script_.max_seconds > 0 ? static_cast<std::uint64_t>(std::llround(std::min(script_.max_seconds, longest_limit_seconds) * 1e9)) : 0;
+  limit_ns_ = script_.max_seconds > 0
+                  ? static_cast<std::uint64_t>(std::llround(std::min(script_.max_seconds, longest_limit_seconds) * 1e9))
+                  : 0;
   sort_by_time(script_.events);
   for (const ScriptEvent& event : script_.events) {
     if (event.kind == ScriptEvent::Kind::HandKeyDown) hand_key_changes_.emplace_back(event.at_ns, true);

@@ -27,7 +27,7 @@ class MicrophoneBuffer {
   double period_ns_;
   std::uint64_t delay_ns_;
   std::vector<std::uint8_t> ring_;
-  std::uint64_t count_ = 0;  // samples appended so far
+  std::uint64_t count_ = 0;     // samples appended so far
   double first_sample_ns_ = 0;  // machine time of sample 0, corrected as blocks arrive
 };
 

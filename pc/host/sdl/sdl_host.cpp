@@ -265,8 +265,6 @@ void SdlHost::handle_text(const char* text) {
   }
 }
 
-void SdlHost::open_joystick(int device_index) {
-  joystick_ = SDL_JoystickOpen(device_index);
-}
+void SdlHost::open_joystick(int device_index) { joystick_ = SDL_JoystickOpen(device_index); }
 
 }  // namespace pc

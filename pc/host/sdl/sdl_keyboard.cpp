@@ -32,32 +32,54 @@ constexpr std::uint8_t scan_delete = 83;
 
 std::uint8_t cursor_scan_code(SDL_Scancode scancode, bool num_lock) {
   switch (scancode) {
-    case SDL_SCANCODE_HOME: return scan_home;
-    case SDL_SCANCODE_UP: return scan_up;
-    case SDL_SCANCODE_PAGEUP: return scan_page_up;
-    case SDL_SCANCODE_LEFT: return scan::left;
-    case SDL_SCANCODE_RIGHT: return scan_right;
-    case SDL_SCANCODE_END: return scan_end;
-    case SDL_SCANCODE_DOWN: return scan_down;
-    case SDL_SCANCODE_PAGEDOWN: return scan_page_down;
-    case SDL_SCANCODE_INSERT: return scan_insert;
-    case SDL_SCANCODE_DELETE: return scan_delete;
-    default: break;
+    case SDL_SCANCODE_HOME:
+      return scan_home;
+    case SDL_SCANCODE_UP:
+      return scan_up;
+    case SDL_SCANCODE_PAGEUP:
+      return scan_page_up;
+    case SDL_SCANCODE_LEFT:
+      return scan::left;
+    case SDL_SCANCODE_RIGHT:
+      return scan_right;
+    case SDL_SCANCODE_END:
+      return scan_end;
+    case SDL_SCANCODE_DOWN:
+      return scan_down;
+    case SDL_SCANCODE_PAGEDOWN:
+      return scan_page_down;
+    case SDL_SCANCODE_INSERT:
+      return scan_insert;
+    case SDL_SCANCODE_DELETE:
+      return scan_delete;
+    default:
+      break;
   }
   // With Num Lock on the keypad types digits, which arrive as text.
   if (num_lock) return 0;
   switch (scancode) {
-    case SDL_SCANCODE_KP_7: return scan_home;
-    case SDL_SCANCODE_KP_8: return scan_up;
-    case SDL_SCANCODE_KP_9: return scan_page_up;
-    case SDL_SCANCODE_KP_4: return scan::left;
-    case SDL_SCANCODE_KP_6: return scan_right;
-    case SDL_SCANCODE_KP_1: return scan_end;
-    case SDL_SCANCODE_KP_2: return scan_down;
-    case SDL_SCANCODE_KP_3: return scan_page_down;
-    case SDL_SCANCODE_KP_0: return scan_insert;
-    case SDL_SCANCODE_KP_PERIOD: return scan_delete;
-    default: return 0;
+    case SDL_SCANCODE_KP_7:
+      return scan_home;
+    case SDL_SCANCODE_KP_8:
+      return scan_up;
+    case SDL_SCANCODE_KP_9:
+      return scan_page_up;
+    case SDL_SCANCODE_KP_4:
+      return scan::left;
+    case SDL_SCANCODE_KP_6:
+      return scan_right;
+    case SDL_SCANCODE_KP_1:
+      return scan_end;
+    case SDL_SCANCODE_KP_2:
+      return scan_down;
+    case SDL_SCANCODE_KP_3:
+      return scan_page_down;
+    case SDL_SCANCODE_KP_0:
+      return scan_insert;
+    case SDL_SCANCODE_KP_PERIOD:
+      return scan_delete;
+    default:
+      return 0;
   }
 }
 
@@ -76,43 +98,72 @@ std::uint8_t pc_scan_code(SDL_Scancode scancode) {
     return static_cast<std::uint8_t>(scan::f1 + (scancode - SDL_SCANCODE_F1));
   }
   switch (scancode) {
-    case SDL_SCANCODE_ESCAPE: return scan::esc;
-    case SDL_SCANCODE_MINUS: return 12;
-    case SDL_SCANCODE_EQUALS: return 13;
-    case SDL_SCANCODE_BACKSPACE: return scan::backspace;
-    case SDL_SCANCODE_TAB: return scan_tab;
-    case SDL_SCANCODE_LEFTBRACKET: return 26;
-    case SDL_SCANCODE_RIGHTBRACKET: return 27;
+    case SDL_SCANCODE_ESCAPE:
+      return scan::esc;
+    case SDL_SCANCODE_MINUS:
+      return 12;
+    case SDL_SCANCODE_EQUALS:
+      return 13;
+    case SDL_SCANCODE_BACKSPACE:
+      return scan::backspace;
+    case SDL_SCANCODE_TAB:
+      return scan_tab;
+    case SDL_SCANCODE_LEFTBRACKET:
+      return 26;
+    case SDL_SCANCODE_RIGHTBRACKET:
+      return 27;
     case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return scan::enter;
-    case SDL_SCANCODE_SEMICOLON: return 39;
-    case SDL_SCANCODE_APOSTROPHE: return 40;
-    case SDL_SCANCODE_GRAVE: return 41;
+    case SDL_SCANCODE_KP_ENTER:
+      return scan::enter;
+    case SDL_SCANCODE_SEMICOLON:
+      return 39;
+    case SDL_SCANCODE_APOSTROPHE:
+      return 40;
+    case SDL_SCANCODE_GRAVE:
+      return 41;
     case SDL_SCANCODE_BACKSLASH:
-    case SDL_SCANCODE_NONUSHASH: return 43;
-    case SDL_SCANCODE_COMMA: return 51;
-    case SDL_SCANCODE_PERIOD: return 52;
-    case SDL_SCANCODE_SLASH: return 53;
-    case SDL_SCANCODE_KP_MULTIPLY: return 55;
-    case SDL_SCANCODE_SPACE: return scan::space;
-    case SDL_SCANCODE_KP_MINUS: return 74;
-    case SDL_SCANCODE_KP_5: return 76;
-    case SDL_SCANCODE_KP_PLUS: return 78;
-    case SDL_SCANCODE_NONUSBACKSLASH: return 86;
-    case SDL_SCANCODE_F11: return 87;
-    case SDL_SCANCODE_F12: return 88;
-    default: return cursor_scan_code(scancode, false);
+    case SDL_SCANCODE_NONUSHASH:
+      return 43;
+    case SDL_SCANCODE_COMMA:
+      return 51;
+    case SDL_SCANCODE_PERIOD:
+      return 52;
+    case SDL_SCANCODE_SLASH:
+      return 53;
+    case SDL_SCANCODE_KP_MULTIPLY:
+      return 55;
+    case SDL_SCANCODE_SPACE:
+      return scan::space;
+    case SDL_SCANCODE_KP_MINUS:
+      return 74;
+    case SDL_SCANCODE_KP_5:
+      return 76;
+    case SDL_SCANCODE_KP_PLUS:
+      return 78;
+    case SDL_SCANCODE_NONUSBACKSLASH:
+      return 86;
+    case SDL_SCANCODE_F11:
+      return 87;
+    case SDL_SCANCODE_F12:
+      return 88;
+    default:
+      return cursor_scan_code(scancode, false);
   }
 }
 
 std::optional<KeyStroke> keystroke_for_key(SDL_Scancode scancode, SDL_Keymod modifiers) {
   switch (scancode) {
     case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return key_enter;
-    case SDL_SCANCODE_ESCAPE: return key_esc;
-    case SDL_SCANCODE_BACKSPACE: return key_backspace;
-    case SDL_SCANCODE_TAB: return KeyStroke{9, scan_tab};
-    default: break;
+    case SDL_SCANCODE_KP_ENTER:
+      return key_enter;
+    case SDL_SCANCODE_ESCAPE:
+      return key_esc;
+    case SDL_SCANCODE_BACKSPACE:
+      return key_backspace;
+    case SDL_SCANCODE_TAB:
+      return KeyStroke{9, scan_tab};
+    default:
+      break;
   }
   if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10) {
     return function_key(1 + (scancode - SDL_SCANCODE_F1));

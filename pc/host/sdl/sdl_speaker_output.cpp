@@ -32,9 +32,9 @@ SdlSpeakerOutput::SdlSpeakerOutput(const MonotonicClock& clock, SpeakerOutputCon
   wanted.callback = &SdlSpeakerOutput::callback;
   wanted.userdata = this;
   SDL_AudioSpec obtained{};
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
-                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE |
-                                    SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  device_ = SDL_OpenAudioDevice(
+      nullptr, 0, &wanted, &obtained,
+      SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
   if (device_ == 0) {
     error_ = SDL_GetError();
     return;
