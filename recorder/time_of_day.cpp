@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "console/number_format.h"
-#include "pc/tick_clock.h"
 
 namespace recorder {
 namespace {
@@ -18,8 +17,6 @@ ClockFields clockFields(std::string_view text) {
   auto field = [text](std::size_t at) { return at < text.size() ? console::parse_number(text.substr(at, 2)) : 0.0; };
   return {field(0), field(3), field(6)};
 }
-
-constexpr double secondsPerDay = 86400;
 
 // The seconds with their fraction, which set_time_text drops. Below 0.1 s the
 // 15-digit text can take the exponent form ("9.79852676391602E-2"), which would set
@@ -57,18 +54,16 @@ RepairedClock repairedClock(std::string_view startClock, float elapsedMinutes, f
 
 TimeOfDayGuard::TimeOfDayGuard(console::Console& console) : console_(console), startClock_(console.time_text()) {
   console_.set_time_text("00:00:01");
-  setAtNs_ = console_.machine().now_ns();
+  setAtNs_ = console_.restore().machine_time_ns();
 }
 
 TimeOfDayGuard::~TimeOfDayGuard() {
   if (repaired_) return;
-  // The console refuses every call once a break is pending, so the clock is set on
-  // the machine directly, from the machine's own running time.
-  pc::Pc& machine = console_.machine();
+  // From the machine's own running time, which a break does not stop.
+  console::MachineRestore& machine = console_.restore();
   const ClockFields t = clockFields(startClock_);
-  const double passed = static_cast<double>(machine.now_ns() - setAtNs_) / 1e9;
-  const double seconds = std::fmod(t.hours * 3600 + t.minutes * 60 + t.seconds + passed, secondsPerDay);
-  machine.set_tick_count(pc::ticks_for_seconds_since_midnight(std::floor(seconds)));
+  const double passed = static_cast<double>(machine.machine_time_ns() - setAtNs_) / 1e9;
+  machine.set_time_of_day(t.hours * 3600 + t.minutes * 60 + t.seconds + passed);
 }
 
 void TimeOfDayGuard::repair(float elapsedMinutes, float elapsedSeconds) {
