@@ -22,6 +22,7 @@
 #include "pc/host/tone/audio_file.h"
 #include "pc/host/tone/keying_analysis.h"
 #include "pc/pc.h"
+#include "programs/main/command_line.h"
 #include "recorder/key_capture.h"
 #include "recorder/recording_replay.h"
 
@@ -92,7 +93,8 @@ class OutputDisk {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"fist-from-audio: the keying of a recorded tone as a recording file"};
+  command_line::Command command("fist-from-audio", "the keying of a recorded tone as a recording file");
+  CLI::App& app = command.app();
   std::filesystem::path input;
   std::filesystem::path output;
   morse::CodeForm form = morse::CodeForm::International;
@@ -105,7 +107,7 @@ int main(int argc, char** argv) {
   app.add_option("--form", form, "the code form")->transform(CLI::CheckedTransformer(forms, CLI::ignore_case));
   app.add_option("--hz", toneHz, "the tone's pitch (found by itself when not given)")->check(CLI::Range(50.0, 20000.0));
   app.add_flag("--mix", mix, "mix all channels instead of taking the first");
-  CLI11_PARSE(app, argc, argv);
+  if (const std::optional<int> status = command.parse(argc, argv)) return *status;
 
   try {
     const tone::AudioSignal signal =
