@@ -13,6 +13,7 @@
 #include "pc/host/sdl/sdl_host.h"
 #include "pc/pc.h"
 #include "programs/program_table.h"
+#include "programs/user_folder.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ constexpr int exit_no_window = 3;
 
 struct Options {
   std::string program;
-  std::filesystem::path dir = ".";
+  std::optional<std::filesystem::path> dir;  // none given: the default folder
   int scale = 0;
 };
 
@@ -78,9 +79,17 @@ int main(int argc, char** argv) {
     std::cerr << "fistlab: " << entry->title << " is not built yet\n";
     return 1;
   }
+  if (!options.dir) {
+    try {
+      options.dir = programs::default_program_folder("fistlab", std::cerr);
+    } catch (const programs::UserFolderError& failure) {
+      std::cerr << "fistlab: " << failure.what() << "\n";
+      return 1;
+    }
+  }
   std::error_code error;
-  if (!std::filesystem::is_directory(options.dir, error)) {
-    std::cerr << "fistlab: " << options.dir.string() << " is not a directory\n";
+  if (!std::filesystem::is_directory(*options.dir, error)) {
+    std::cerr << "fistlab: " << options.dir->string() << " is not a directory\n";
     return exit_usage;
   }
 
@@ -97,7 +106,7 @@ int main(int argc, char** argv) {
   std::cerr << host->warnings();
 
   pc::PcConfig pc_config;
-  pc_config.current_directory = std::filesystem::absolute(options.dir);
+  pc_config.current_directory = std::filesystem::absolute(*options.dir);
   pc_config.start_seconds_since_midnight = local_seconds_since_midnight();
   pc::Pc machine(*host, pc_config);
   host->attach(machine);

@@ -15,6 +15,7 @@
 #include "pc/host/headless/input_error.h"
 #include "programs/headless_machine.h"
 #include "programs/program_table.h"
+#include "programs/user_folder.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ struct BadInvocation {
 
 struct CommandLine {
   std::string program;
-  std::filesystem::path directory = ".";
+  std::optional<std::filesystem::path> directory;  // none given: the default folder
   std::optional<std::filesystem::path> replies_file;
   std::optional<std::filesystem::path> events_file;
   std::optional<std::filesystem::path> transcript_file;
@@ -168,11 +169,11 @@ programs::MachineOptions machine_options(const CommandLine& line) {
   const programs::ProgramEntry* entry = programs::find_program(line.program);
   if (entry == nullptr) throw BadInvocation{"there is no program called \"" + line.program + "\""};
   std::error_code error;
-  if (!std::filesystem::is_directory(line.directory, error)) {
-    throw BadInvocation{line.directory.string() + ": no such folder"};
+  if (!std::filesystem::is_directory(*line.directory, error)) {
+    throw BadInvocation{line.directory->string() + ": no such folder"};
   }
   programs::MachineOptions options;
-  options.directory = line.directory;
+  options.directory = *line.directory;
   if (line.replies_file) options.replies = replies_from(read_file(*line.replies_file));
   if (line.events_file) {
     try {
@@ -220,10 +221,14 @@ int main(int argc, char** argv) {
       }
     }
     line = parse_command_line(argc, argv);
+    if (!line.directory) line.directory = programs::default_program_folder("fistlab-run", std::cerr);
     options = machine_options(line);
   } catch (const BadInvocation& bad) {
     std::cerr << "fistlab-run: " << bad.message << "\n" << usage;
     return exit_status::bad_command_line;
+  } catch (const programs::UserFolderError& error) {
+    std::cerr << "fistlab-run: " << error.what() << "\n";
+    return exit_status::run_failed;
   }
 
   try {
