@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,21 @@ TEST_F(AudioFileTest, EveryFormatGivesTheFirstChannelOrTheMix) {
     const AudioSignal mix = read_audio_file(file, ChannelUse::Mix);
     EXPECT_NEAR(mix.samples[60], 0.25f, c.tolerance);
   }
+}
+
+TEST_F(AudioFileTest, ASampleThatIsNoFiniteNumberReadsAsSilence) {
+  const std::filesystem::path file = folder_ / "odd.wav";
+  SF_INFO info{};
+  info.samplerate = 8000;
+  info.channels = 1;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+  SNDFILE* handle = sf_open(file.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(handle, nullptr) << sf_strerror(nullptr);
+  const std::vector<float> written = {0.5f, std::numeric_limits<float>::quiet_NaN(),
+                                      std::numeric_limits<float>::infinity(), -2.0f};
+  sf_writef_float(handle, written.data(), 4);
+  sf_close(handle);
+  EXPECT_EQ(read_audio_file(file).samples, (std::vector<float>{0.5f, 0, 0, -2.0f}));
 }
 
 TEST_F(AudioFileTest, AFileThatCannotBeReadIsNamed) {

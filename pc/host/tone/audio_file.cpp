@@ -2,6 +2,7 @@
 
 #include <sndfile.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,10 @@ struct SndfileCloser {
   void operator()(SNDFILE* file) const { sf_close(file); }
 };
 using SndfileHandle = std::unique_ptr<SNDFILE, SndfileCloser>;
+
+// A float file can hold any bit pattern; a sample that is no finite number is heard
+// as silence rather than spreading through every figure computed from it.
+float finite_or_silence(float x) { return std::isfinite(x) ? x : 0.0f; }
 
 // Frames read per call, so that a long file is never held twice at full width.
 constexpr sf_count_t block_frames = 4096;
@@ -37,11 +42,11 @@ AudioSignal read_audio_file(const std::filesystem::path& file, ChannelUse channe
     for (sf_count_t frame = 0; frame < frames; ++frame) {
       const float* first = block.data() + static_cast<std::size_t>(frame) * width;
       if (channels == ChannelUse::First) {
-        signal.samples.push_back(first[0]);
+        signal.samples.push_back(finite_or_silence(first[0]));
         continue;
       }
       float sum = 0;
-      for (std::size_t c = 0; c < width; ++c) sum += first[c];
+      for (std::size_t c = 0; c < width; ++c) sum += finite_or_silence(first[c]);
       signal.samples.push_back(sum / static_cast<float>(width));
     }
   }

@@ -1,5 +1,6 @@
 // Sound files read through libsndfile: any PCM or float WAV, FLAC or Ogg, at any
-// rate, as one channel of samples from -1 to 1.
+// rate, as one channel of samples from -1 to 1 (a sample that is not a finite number
+// reads as 0).
 #pragma once
 
 #include <filesystem>
