@@ -13,6 +13,7 @@
 #include "pc/pc.h"
 #include "programs/main/command_line.h"
 #include "programs/program_table.h"
+#include "programs/user_folder.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ constexpr int exit_no_window = 3;
 
 struct Options {
   std::string program;
-  std::filesystem::path dir = ".";
+  std::optional<std::filesystem::path> dir;  // none given: the default folder
   int scale = 0;
 };
 
@@ -33,7 +34,9 @@ std::optional<int> scale_from(std::string_view text) {
 void add_options(command_line::Command& command, Options& options) {
   CLI::App& app = command.app();
   app.add_option("PROGRAM", options.program, "One of: " + programs::program_names())->type_name("");
-  app.add_option("--dir", options.dir, "The program's current directory")->type_name("DIR")->capture_default_str();
+  app.add_option("--dir", options.dir,
+                 "The program's current directory (default: ., or the user's own folder when installed)")
+      ->type_name("DIR");
   command
       .add_read_option("--scale", options.scale, scale_from, "is not a whole number from 1 to 9",
                        "A fixed window scale (default: the largest that fits)")
@@ -69,9 +72,17 @@ int main(int argc, char** argv) {
     std::cerr << "fistlab: " << entry->title << " is not built yet\n";
     return 1;
   }
+  if (!options.dir) {
+    try {
+      options.dir = programs::default_program_folder("fistlab", std::cerr);
+    } catch (const programs::UserFolderError& failure) {
+      std::cerr << "fistlab: " << failure.what() << "\n";
+      return 1;
+    }
+  }
   std::error_code error;
-  if (!std::filesystem::is_directory(options.dir, error))
-    return command.refuse(options.dir.string() + ": no such folder");
+  if (!std::filesystem::is_directory(*options.dir, error))
+    return command.refuse(options.dir->string() + ": no such folder");
 
   pc::SdlHostConfig config;
   config.title = "fistlab - " + std::string(entry->title);
@@ -86,7 +97,7 @@ int main(int argc, char** argv) {
   std::cerr << host->warnings();
 
   pc::PcConfig pc_config;
-  pc_config.current_directory = std::filesystem::absolute(options.dir);
+  pc_config.current_directory = std::filesystem::absolute(*options.dir);
   pc_config.start_seconds_since_midnight = local_seconds_since_midnight();
   pc::Pc machine(*host, pc_config);
   host->attach(machine);

@@ -16,6 +16,7 @@
 #include "programs/headless_machine.h"
 #include "programs/main/command_line.h"
 #include "programs/program_table.h"
+#include "programs/user_folder.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ struct BadInvocation {
 
 struct CommandLine {
   std::string program;
-  std::filesystem::path directory = ".";
+  std::optional<std::filesystem::path> directory;  // none given: the default folder
   std::optional<std::filesystem::path> replies_file;
   std::optional<std::filesystem::path> events_file;
   std::optional<std::filesystem::path> transcript_file;
@@ -75,7 +76,9 @@ std::optional<double> positive_seconds_from(std::string_view text) {
 void add_options(command_line::Command& command, CommandLine& line) {
   CLI::App& app = command.app();
   app.add_option("PROGRAM", line.program, "One of: " + programs::program_names())->type_name("");
-  app.add_option("--dir", line.directory, "The program's current directory")->type_name("DIR")->capture_default_str();
+  app.add_option("--dir", line.directory,
+                 "The program's current directory (default: ., or the user's own folder when installed)")
+      ->type_name("DIR");
   app.add_option("--replies", line.replies_file, "One reply per line, typed once the program asks")->type_name("FILE");
   app.add_option("--events", line.events_file, "Lines SECONDS EVENT: key-down, key-up or press NAME")
       ->type_name("FILE");
@@ -136,11 +139,11 @@ programs::MachineOptions machine_options(const CommandLine& line) {
   const programs::ProgramEntry* entry = programs::find_program(line.program);
   if (entry == nullptr) throw BadInvocation{"there is no program called \"" + line.program + "\""};
   std::error_code error;
-  if (!std::filesystem::is_directory(line.directory, error)) {
-    throw BadInvocation{line.directory.string() + ": no such folder"};
+  if (!std::filesystem::is_directory(*line.directory, error)) {
+    throw BadInvocation{line.directory->string() + ": no such folder"};
   }
   programs::MachineOptions options;
-  options.directory = line.directory;
+  options.directory = *line.directory;
   if (line.replies_file) options.replies = replies_from(read_file(*line.replies_file));
   if (line.events_file) {
     try {
@@ -185,9 +188,13 @@ int main(int argc, char** argv) {
   if (line.program.empty()) return command.refuse("no program given");
   programs::MachineOptions options;
   try {
+    if (!line.directory) line.directory = programs::default_program_folder("fistlab-run", std::cerr);
     options = machine_options(line);
   } catch (const BadInvocation& bad) {
     return command.refuse(bad.message);
+  } catch (const programs::UserFolderError& error) {
+    std::cerr << "fistlab-run: " << error.what() << "\n";
+    return exit_status::run_failed;
   }
 
   try {
