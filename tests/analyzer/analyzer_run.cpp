@@ -1,11 +1,9 @@
 #include "tests/analyzer/analyzer_run.h"
 
-#include "tests/support/expected_file.h"
-
 namespace analyzer {
 
 void AnalyzerRunDirectory::copyFixture(const std::string& name) const {
-  copy_in(test_support::test_data_file("analyzer/" + name));
+  copy_in(std::filesystem::path(FISTLAB_TEST_DATA_DIR) / "analyzer" / name);
 }
 
 programs::MachineResult runIn(const AnalyzerRunDirectory& directory, std::string_view program,

@@ -10,7 +10,7 @@
 #include "pc/host/headless/screen_text.h"
 #include "pc/pc.h"
 #include "pc/ports.h"
-#include "tests/support/expected_picture.h"
+#include "tests/support/capture_png.h"
 #include "tests/support/scratch_directory.h"
 
 namespace pc {

@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "pc/ports.h"
+#include "tests/support/scratch_directory.h"
 
 namespace programs {
 namespace {
