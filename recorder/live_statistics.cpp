@@ -11,6 +11,7 @@ namespace {
 
 using console::using_format;
 using morse::quotientOrZero;
+using C = morse::ElementClass;
 
 // The figures of a space class at `elements` nominal elements.
 ClassFigures spaceFigures(const ClassRing& ring, double mean, double elements, double m1, float unitMs) {
@@ -43,11 +44,11 @@ bool firstGroupReady(const ClassHistories& h) { return h.dot.full && h.dash.full
 double measureElements(morse::CodeForm form, double m1, CaptureState& capture, LiveStatistics& st,
                        morse::ClassAverages& means) {
   const ClassHistories& h = capture.histories;
-  means.dot = ringMean(h.dot);
-  means.dash = ringMean(h.dash);
+  means[C::Dot] = ringMean(h.dot);
+  means[C::Dash] = ringMean(h.dash);
   const double elementSpace = ringMeanDouble(h.elementSpace);
-  means.elementSpace = static_cast<float>(elementSpace);
-  const auto measuredUnit = static_cast<float>((means.dot + elementSpace) / 2);
+  means[C::ElementSpace] = static_cast<float>(elementSpace);
+  const auto measuredUnit = static_cast<float>((means[C::Dot] + elementSpace) / 2);
   if (measuredUnit > 0) capture.unitMs = measuredUnit;
   st.dotSpeed = morse::dotSpeed(capture.unitMs);
   st.characterSpeed = morse::characterSpeed(means, form, m1);
@@ -59,14 +60,15 @@ std::vector<std::string> speedLines(const LiveStatistics& st) {
           "CHARACTER SPEED:" + using_format("###.# WPM", st.characterSpeed)};
 }
 
-std::vector<std::string> americanStatistics(double m1, CaptureState& capture, LiveStatistics& st) {
+std::vector<std::string> americanStatistics(morse::CodeForm form, double m1, CaptureState& capture,
+                                            LiveStatistics& st) {
   ClassHistories& h = capture.histories;
   if (!firstGroupReady(h)) return {};
   morse::ClassAverages means;
-  const double elementSpace = measureElements(morse::CodeForm::American, m1, capture, st, means);
+  const double elementSpace = measureElements(form, m1, capture, st, means);
   const float u = capture.unitMs;
-  st.dot = {quotientOrZero(m1, means.dot), quotientOrZero(means.dot, u), 0};
-  st.dash = {quotientOrZero(m1, means.dash / 3), quotientOrZero(means.dash, u), 0};
+  st.dot = {quotientOrZero(m1, means[C::Dot]), quotientOrZero(means[C::Dot], u), 0};
+  st.dash = {quotientOrZero(m1, means[C::Dash] / 3), quotientOrZero(means[C::Dash], u), 0};
   st.elementSpace = {quotientOrZero(m1, elementSpace), quotientOrZero(elementSpace, u), 0};
 
   std::vector<std::string> lines = speedLines(st);
@@ -86,37 +88,38 @@ std::vector<std::string> americanStatistics(double m1, CaptureState& capture, Li
   if (takeFresh(h.letterSpace)) st.letterSpace = spaceFigures(h.letterSpace, letterSpace, 3, m1, u);
   if (takeFresh(h.wordSpace)) {
     st.wordSpace = spaceFigures(h.wordSpace, wordSpace, 6, m1, u);
-    means.elementLongSpace = static_cast<float>(longSpace);
-    means.letterSpace = static_cast<float>(letterSpace);
-    means.wordSpace = static_cast<float>(wordSpace);
-    st.wordSpeed = morse::wordSpeed(means, morse::CodeForm::American);
+    means[C::ElementLongSpace] = static_cast<float>(longSpace);
+    means[C::LetterSpace] = static_cast<float>(letterSpace);
+    means[C::WordSpace] = static_cast<float>(wordSpace);
+    st.wordSpeed = morse::wordSpeed(means, form);
   }
   lines.push_back(threeFigureLine("ELEMENT SPACE LONG:", st.elementLongSpace));
   lines.push_back(threeFigureLine("LETTER SPACE:", st.letterSpace));
   lines.push_back(threeFigureLine("WORD SPACE:", st.wordSpace));
-  lines.push_back(wordSpeedLine(morse::CodeForm::American, st.wordSpeed));
+  lines.push_back(wordSpeedLine(form, st.wordSpeed));
   return lines;
 }
 
-std::vector<std::string> internationalStatistics(double m1, CaptureState& capture, LiveStatistics& st) {
+std::vector<std::string> internationalStatistics(morse::CodeForm form, double m1, CaptureState& capture,
+                                                 LiveStatistics& st) {
   ClassHistories& h = capture.histories;
   if (!firstGroupReady(h)) return {};
   morse::ClassAverages means;
-  const double elementSpace = measureElements(morse::CodeForm::International, m1, capture, st, means);
+  const double elementSpace = measureElements(form, m1, capture, st, means);
   const double letterSpace = ringMeanDouble(h.letterSpace);
   const double wordSpace = ringMeanDouble(h.wordSpace);
-  means.letterSpace = static_cast<float>(letterSpace);
-  means.wordSpace = static_cast<float>(wordSpace);
+  means[C::LetterSpace] = static_cast<float>(letterSpace);
+  means[C::WordSpace] = static_cast<float>(wordSpace);
   st.avgLetterSpace = letterSpace;
   const float u = capture.unitMs;
-  st.dot = {quotientOrZero(m1, u), quotientOrZero(means.dot, u), 0};
-  st.dash = {quotientOrZero(m1, (elementSpace + means.dash) / 4), quotientOrZero(means.dash, u),
+  st.dot = {quotientOrZero(m1, u), quotientOrZero(means[C::Dot], u), 0};
+  st.dash = {quotientOrZero(m1, (elementSpace + means[C::Dash]) / 4), quotientOrZero(means[C::Dash], u),
              quotientOrZero(h.dash.last, u)};
   st.elementSpace = spaceFigures(h.elementSpace, elementSpace, 1, m1, u);
   if (takeFresh(h.letterSpace)) st.letterSpace = spaceFigures(h.letterSpace, letterSpace, 3, m1, u);
   if (takeFresh(h.wordSpace)) {
     st.wordSpace = spaceFigures(h.wordSpace, wordSpace, 7, m1, u);
-    st.wordSpeed = morse::wordSpeed(means, morse::CodeForm::International);
+    st.wordSpeed = morse::wordSpeed(means, form);
   }
 
   std::vector<std::string> lines = speedLines(st);
@@ -127,7 +130,7 @@ std::vector<std::string> internationalStatistics(double m1, CaptureState& captur
   if (h.letterSpace.full) lines.push_back(threeFigureLine("LETTER SPACE:", st.letterSpace));
   if (h.wordSpace.full) {
     lines.push_back(threeFigureLine("WORD SPACE:", st.wordSpace));
-    lines.push_back(wordSpeedLine(morse::CodeForm::International, st.wordSpeed));
+    lines.push_back(wordSpeedLine(form, st.wordSpeed));
   }
   return lines;
 }
@@ -136,8 +139,9 @@ std::vector<std::string> internationalStatistics(double m1, CaptureState& captur
 
 std::vector<std::string> refreshStatistics(morse::CodeForm form, double msPerUnitAt1Wpm, CaptureState& capture,
                                            LiveStatistics& statistics) {
-  if (form == morse::CodeForm::American) return americanStatistics(msPerUnitAt1Wpm, capture, statistics);
-  return internationalStatistics(msPerUnitAt1Wpm, capture, statistics);
+  // The two recorders show different figures, computed in different steps.
+  if (form == morse::CodeForm::American) return americanStatistics(form, msPerUnitAt1Wpm, capture, statistics);
+  return internationalStatistics(form, msPerUnitAt1Wpm, capture, statistics);
 }
 
 }  // namespace recorder
