@@ -33,14 +33,17 @@ void classifyByGap(AnalyzerState& state) {
 std::vector<float> lengthLimits(const AnalyzerState& state, std::span<const morse::ClassDescription> scale) {
   std::vector<float> limits;
   for (const morse::ClassDescription& d : scale.subspan(1)) {
-    limits.push_back(morse::classLimit(state.boundaries, state.form, d.elementClass) * state.speeds.elementMs);
+    limits.push_back(
+        morse::boundaryMs(morse::classLimit(state.boundaries, state.form, d.elementClass), state.speeds.elementMs));
   }
   return limits;
 }
 
 void classifyByLength(AnalyzerState& state) {
-  state.markBorders = lengthBorders(state.marks, lengthLimits(state, morse::marksOf(state.form)));
-  state.spaceBorders = lengthBorders(state.spaces, lengthLimits(state, morse::spacesOf(state.form)));
+  const std::vector<float> marks = lengthLimits(state, morse::marksOf(state.form));
+  const std::vector<float> spaces = lengthLimits(state, morse::spacesOf(state.form));
+  state.markBorders = lengthBorders(state.marks, marks);
+  state.spaceBorders = lengthBorders(state.spaces, spaces);
 }
 
 const DurationList& listOf(const AnalyzerState& state, ElementClass c) {

@@ -25,10 +25,10 @@ void decodeMark(WordDecoder& decoder, int markMs, const morse::Boundaries& bound
 
 bool decodeSpace(WordDecoder& decoder, int spaceMs, const morse::Boundaries& boundaries, float elementMs) {
   const auto s = static_cast<float>(spaceMs);
-  const float letterMs = boundaries.farnsworthLetterSpace.value * elementMs;
-  const float wordMs = boundaries.farnsworthWordSpace.value * elementMs;
+  const float letterMs = morse::boundaryMs(boundaries.farnsworthLetterSpace.value, elementMs);
+  const float wordMs = morse::boundaryMs(boundaries.farnsworthWordSpace.value, elementMs);
   const morse::ClassDescription* longSpace = morse::findClass(decoder.form, morse::ElementClass::ElementLongSpace);
-  if (longSpace && boundaries.elementSpaceElementLongSpace.value * elementMs < s && s < letterMs) {
+  if (longSpace && morse::boundaryMs(boundaries.elementSpaceElementLongSpace.value, elementMs) < s && s < letterMs) {
     decoder.pattern += longSpace->symbol;
   }
   if (letterMs < s && s < wordMs) closeCharacter(decoder);

@@ -1,13 +1,14 @@
 #include "morse/timing_model.h"
 
 #include <cmath>
-#include <limits>
 #include <stdexcept>
+#include <type_traits>
 
 #include "console/console.h"
 #include "console/console_error.h"
 #include "console/integer_math.h"
 #include "console/number_format.h"
+#include "console/single_result.h"
 
 namespace morse {
 
@@ -15,25 +16,38 @@ namespace {
 
 using C = ElementClass;
 
-// The standard word summed over its classes in the form's order, each class counting
-// with its value in `w` (nominal widths or measured averages); the letter and word
-// spaces come after the characters. Classes the word lacks add nothing, not even
-// 0 x an infinite width.
+// A mark's value in single precision: the recorders' live mark means are single
+// precision even where their space means are double.
 template <typename ClassValues>
-float standardWordCharacters(const ClassValues& w, CodeForm form) {
-  float sum = 0;
-  for (const ClassDescription& d : describe(form).classes) {
+float markValue(const ClassValues& w, ElementClass c) {
+  return static_cast<float>(w[c]);
+}
+
+// The standard word summed over its classes in the form's order, each class counting
+// with its value in `w` (nominal widths or measured averages), as the expression
+// written out left to right computes it: the marks in single precision, then the
+// spaces in the precision of their values. The letter and word spaces come after
+// the characters. Classes the word lacks add nothing, not even 0 x an infinite width.
+template <typename ClassValues>
+auto standardWordCharacters(const ClassValues& w, CodeForm form) {
+  float marks = 0;
+  for (const ClassDescription& d : marksOf(form)) {
+    if (d.standardWordCount != 0) marks += static_cast<float>(d.standardWordCount) * markValue(w, d.elementClass);
+  }
+  std::decay_t<decltype(w[C::ElementSpace])> sum = marks;
+  for (const ClassDescription& d : spacesOf(form)) {
     if (d.standardWordCount != 0 && !stretchedByFarnsworth(d.elementClass))
-      sum += static_cast<float>(d.standardWordCount) * w[d.elementClass];
+      sum += static_cast<decltype(sum)>(d.standardWordCount) * w[d.elementClass];
   }
   return sum;
 }
 
 template <typename ClassValues>
-float standardWord(const ClassValues& w, CodeForm form) {
-  float sum = standardWordCharacters(w, form);
-  for (const ClassDescription& d : describe(form).classes) {
-    if (stretchedByFarnsworth(d.elementClass)) sum += static_cast<float>(d.standardWordCount) * w[d.elementClass];
+auto standardWord(const ClassValues& w, CodeForm form) {
+  auto sum = standardWordCharacters(w, form);
+  for (const ClassDescription& d : spacesOf(form)) {
+    if (stretchedByFarnsworth(d.elementClass))
+      sum += static_cast<decltype(sum)>(d.standardWordCount) * w[d.elementClass];
   }
   return sum;
 }
@@ -52,8 +66,7 @@ StandardWordUnits standardWordUnits(const UnitWidths& w, CodeForm form) {
 
 float boundaryBetween(float shorter, float longer) {
   if (shorter <= 0 || longer <= 0) return 0;
-  const float mean = std::sqrt(longer / shorter) * shorter;
-  return std::isfinite(mean) ? mean : 0.0f;
+  return console::single_result(std::sqrt(console::single_result(longer / shorter)) * shorter);
 }
 
 std::string boundaryText(float value) {
@@ -70,10 +83,6 @@ Boundary derived(float shorter, float longer) {
   boundary.text = boundaryText(boundary.value);
   return boundary;
 }
-
-// A stretched boundary beyond single precision (a huge ratio typed at a prompt) stays
-// the largest boundary there is rather than becoming infinite on the screen.
-float saturated(float x) { return std::isfinite(x) ? x : std::numeric_limits<float>::max(); }
 
 float squareRoot(float x) {
   if (x < 0) throw console::ConsoleError(console::error::argument_out_of_range);
@@ -132,12 +141,12 @@ float classLimit(const Boundaries& b, CodeForm form, ElementClass upper) {
 void applyFarnsworthLetterSpace(Boundaries& b, CodeForm form, float farnsworthRatio) {
   const float stretch = squareRoot(farnsworthRatio);
   const Boundary& below = letterSpaceBoundary(b, form);
-  b.farnsworthLetterSpace.value = saturated(stretch * below.value);
+  b.farnsworthLetterSpace.value = console::single_result(stretch * below.value);
   b.farnsworthLetterSpace.text = below.text + " x " + boundaryText(stretch);
 }
 
 void applyFarnsworthWordSpace(Boundaries& b, float farnsworthRatio) {
-  b.farnsworthWordSpace.value = saturated(farnsworthRatio * b.letterWordSpace.value);
+  b.farnsworthWordSpace.value = console::single_result(farnsworthRatio * b.letterWordSpace.value);
   b.farnsworthWordSpace.text = b.letterWordSpace.text + " x " + boundaryText(farnsworthRatio);
 }
 
@@ -152,33 +161,55 @@ SpeedSettings deriveSpeedSettings(float characterWpm, float overallWpm, const St
   s.characterWpm = overallWpm > characterWpm ? overallWpm : characterWpm;
   if (s.characterWpm > s.overallWpm && s.overallWpm > 0 && units.wordUnits > 0) {
     const float share = units.characterUnits / units.wordUnits;  // K
-    const float ratio = (s.characterWpm / s.overallWpm - share) / (1 - share);
-    if (share < 1 && std::isfinite(ratio)) s.farnsworthRatio = ratio;
+    if (share < 1) {
+      const float speedRatio = console::single_result(s.characterWpm / s.overallWpm);
+      s.farnsworthRatio = console::single_result((speedRatio - share) / (1 - share));
+    }
   }
   s.elementMs = quotientOrZero(units.msPerUnitAt1Wpm, s.characterWpm);
   return s;
 }
 
-bool inUpperClass(float durationMs, float boundary, float elementMs) { return durationMs >= boundary * elementMs; }
+float boundaryMs(float boundary, float elementMs) { return console::single_result(boundary * elementMs); }
+
+bool inUpperClass(float durationMs, float boundary, float elementMs) {
+  return durationMs >= boundaryMs(boundary, elementMs);
+}
 
 float quotientOrZero(double numerator, double denominator) {
   if (!(denominator > 0)) return 0;
-  const auto quotient = static_cast<float>(numerator / denominator);
-  return std::isfinite(quotient) ? quotient : 0.0f;
+  return console::single_result(numerator / denominator);
 }
 
 float unitEstimate(float dotMs, float elementSpaceMs) { return (dotMs + elementSpaceMs) / 2; }
 
-float dotSpeed(float unitMs) { return quotientOrZero(1, (2 * unitMs) / 1000); }
+float dotSpeed(float unitMs) { return quotientOrZero(1, console::single_result(2 * unitMs) / 1000); }
+
+namespace {
+
+// The two programs time a character by different formulas.
+template <typename Averages>
+float characterSpeedOf(const Averages& a, CodeForm form, double msPerUnitAt1Wpm) {
+  if (form == CodeForm::American) {
+    return quotientOrZero(msPerUnitAt1Wpm,
+                          (markValue(a, C::Dash) + 3 * markValue(a, C::Dot) + 3 * a[C::ElementSpace]) / 9);
+  }
+  return quotientOrZero(msPerUnitAt1Wpm,
+                        (2 * markValue(a, C::Dot) + 3 * a[C::ElementSpace] + 2 * markValue(a, C::Dash)) / 11);
+}
+
+}  // namespace
 
 float characterSpeed(const ClassAverages& a, CodeForm form, double msPerUnitAt1Wpm) {
-  // The two programs time a character by different formulas.
-  if (form == CodeForm::American) {
-    return quotientOrZero(msPerUnitAt1Wpm, (a[C::Dash] + 3 * a[C::Dot] + 3 * a[C::ElementSpace]) / 9);
-  }
-  return quotientOrZero(msPerUnitAt1Wpm, (2 * a[C::Dot] + 3 * a[C::ElementSpace] + 2 * a[C::Dash]) / 11);
+  return characterSpeedOf(a, form, msPerUnitAt1Wpm);
+}
+
+float characterSpeed(const LiveAverages& a, CodeForm form, double msPerUnitAt1Wpm) {
+  return characterSpeedOf(a, form, msPerUnitAt1Wpm);
 }
 
 float wordSpeed(const ClassAverages& a, CodeForm form) { return quotientOrZero(60000, standardWord(a, form)); }
+
+float wordSpeed(const LiveAverages& a, CodeForm form) { return quotientOrZero(60000, standardWord(a, form)); }
 
 }  // namespace morse

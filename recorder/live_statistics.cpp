@@ -36,23 +36,25 @@ std::string wordSpeedLine(morse::CodeForm form, float wordSpeed) {
 // it counts as used.
 bool takeFresh(ClassRing& ring) { return std::exchange(ring.fresh, false); }
 
+// A live mark mean, single precision as measured.
+float markMean(const morse::LiveAverages& means, C c) { return static_cast<float>(means[c]); }
+
 bool firstGroupReady(const ClassHistories& h) { return h.dot.full && h.dash.full && h.elementSpace.full; }
 
 // The means of the dot, dash and element-space histories, the measured unit (kept
 // only when positive), and the dot and character speeds; returns the element-space
 // mean in double precision.
 double measureElements(morse::CodeForm form, double m1, CaptureState& capture, LiveStatistics& st,
-                       morse::ClassAverages& means) {
+                       morse::LiveAverages& means) {
   const ClassHistories& h = capture.histories;
   means[C::Dot] = ringMean(h.dot);
   means[C::Dash] = ringMean(h.dash);
-  const double elementSpace = ringMeanDouble(h.elementSpace);
-  means[C::ElementSpace] = static_cast<float>(elementSpace);
-  const auto measuredUnit = static_cast<float>((means[C::Dot] + elementSpace) / 2);
+  means[C::ElementSpace] = ringMeanDouble(h.elementSpace);
+  const auto measuredUnit = static_cast<float>((means[C::Dot] + means[C::ElementSpace]) / 2);
   if (measuredUnit > 0) capture.unitMs = measuredUnit;
   st.dotSpeed = morse::dotSpeed(capture.unitMs);
   st.characterSpeed = morse::characterSpeed(means, form, m1);
-  return elementSpace;
+  return means[C::ElementSpace];
 }
 
 std::vector<std::string> speedLines(const LiveStatistics& st) {
@@ -64,11 +66,11 @@ std::vector<std::string> americanStatistics(morse::CodeForm form, double m1, Cap
                                             LiveStatistics& st) {
   ClassHistories& h = capture.histories;
   if (!firstGroupReady(h)) return {};
-  morse::ClassAverages means;
+  morse::LiveAverages means;
   const double elementSpace = measureElements(form, m1, capture, st, means);
   const float u = capture.unitMs;
-  st.dot = {quotientOrZero(m1, means[C::Dot]), quotientOrZero(means[C::Dot], u), 0};
-  st.dash = {quotientOrZero(m1, means[C::Dash] / 3), quotientOrZero(means[C::Dash], u), 0};
+  st.dot = {quotientOrZero(m1, markMean(means, C::Dot)), quotientOrZero(markMean(means, C::Dot), u), 0};
+  st.dash = {quotientOrZero(m1, markMean(means, C::Dash) / 3), quotientOrZero(markMean(means, C::Dash), u), 0};
   st.elementSpace = {quotientOrZero(m1, elementSpace), quotientOrZero(elementSpace, u), 0};
 
   std::vector<std::string> lines = speedLines(st);
@@ -88,9 +90,9 @@ std::vector<std::string> americanStatistics(morse::CodeForm form, double m1, Cap
   if (takeFresh(h.letterSpace)) st.letterSpace = spaceFigures(h.letterSpace, letterSpace, 3, m1, u);
   if (takeFresh(h.wordSpace)) {
     st.wordSpace = spaceFigures(h.wordSpace, wordSpace, 6, m1, u);
-    means[C::ElementLongSpace] = static_cast<float>(longSpace);
-    means[C::LetterSpace] = static_cast<float>(letterSpace);
-    means[C::WordSpace] = static_cast<float>(wordSpace);
+    means[C::ElementLongSpace] = longSpace;
+    means[C::LetterSpace] = letterSpace;
+    means[C::WordSpace] = wordSpace;
     st.wordSpeed = morse::wordSpeed(means, form);
   }
   lines.push_back(threeFigureLine("ELEMENT SPACE LONG:", st.elementLongSpace));
@@ -104,17 +106,17 @@ std::vector<std::string> internationalStatistics(morse::CodeForm form, double m1
                                                  LiveStatistics& st) {
   ClassHistories& h = capture.histories;
   if (!firstGroupReady(h)) return {};
-  morse::ClassAverages means;
+  morse::LiveAverages means;
   const double elementSpace = measureElements(form, m1, capture, st, means);
   const double letterSpace = ringMeanDouble(h.letterSpace);
   const double wordSpace = ringMeanDouble(h.wordSpace);
-  means[C::LetterSpace] = static_cast<float>(letterSpace);
-  means[C::WordSpace] = static_cast<float>(wordSpace);
+  means[C::LetterSpace] = letterSpace;
+  means[C::WordSpace] = wordSpace;
   st.avgLetterSpace = letterSpace;
   const float u = capture.unitMs;
-  st.dot = {quotientOrZero(m1, u), quotientOrZero(means[C::Dot], u), 0};
-  st.dash = {quotientOrZero(m1, (elementSpace + means[C::Dash]) / 4), quotientOrZero(means[C::Dash], u),
-             quotientOrZero(h.dash.last, u)};
+  st.dot = {quotientOrZero(m1, u), quotientOrZero(markMean(means, C::Dot), u), 0};
+  st.dash = {quotientOrZero(m1, (elementSpace + markMean(means, C::Dash)) / 4),
+             quotientOrZero(markMean(means, C::Dash), u), quotientOrZero(h.dash.last, u)};
   st.elementSpace = spaceFigures(h.elementSpace, elementSpace, 1, m1, u);
   if (takeFresh(h.letterSpace)) st.letterSpace = spaceFigures(h.letterSpace, letterSpace, 3, m1, u);
   if (takeFresh(h.wordSpace)) {

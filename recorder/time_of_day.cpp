@@ -18,6 +18,15 @@ ClockFields clockFields(std::string_view text) {
   return {field(0), field(3), field(6)};
 }
 
+// The seconds with their fraction, which set_time_text drops. Below 0.1 s the
+// 15-digit text can take the exponent form ("9.79852676391602E-2"), which would set
+// the first digit as the seconds; those are written as the whole seconds they are.
+std::string secondsText(double seconds) {
+  const std::string text = console::trim_left(console::number_text_15(seconds));
+  if (text.find('E') == std::string::npos) return text;
+  return console::trim_left(console::number_text(static_cast<float>(std::floor(seconds))));
+}
+
 }  // namespace
 
 RepairedClock repairedClock(std::string_view startClock, float elapsedMinutes, float elapsedSeconds) {
@@ -39,7 +48,7 @@ RepairedClock repairedClock(std::string_view startClock, float elapsedMinutes, f
   }
   repaired.timeText = console::trim_left(console::number_text(static_cast<float>(t.hours))) + ":" +
                       console::trim_left(console::number_text(static_cast<float>(t.minutes))) + ":" +
-                      console::trim_left(console::number_text_15(t.seconds));
+                      secondsText(t.seconds);
   return repaired;
 }
 
