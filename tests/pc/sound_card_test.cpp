@@ -8,13 +8,12 @@
 
 #include "pc/pc.h"
 #include "pc/ports.h"
-#include "tests/pc/fake_host.h"
-#include "tests/pc/sound_card_host.h"
+#include "tests/support/sound_card_host.h"
 
 namespace pc {
 namespace {
 
-using CardHost = testing::WithSoundCard<testing::FakeHost>;
+using CardHost = test_support::SoundCardHost;
 
 constexpr std::uint16_t base = 0x240;
 constexpr std::uint16_t reset_port = base + sound_card_port::reset;

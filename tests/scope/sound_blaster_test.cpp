@@ -10,13 +10,12 @@
 #include "pc/pc.h"
 #include "pc/ports.h"
 #include "pc/sound_card.h"
-#include "tests/console/console_rig.h"
-#include "tests/pc/sound_card_host.h"
+#include "tests/support/sound_card_host.h"
 
 namespace scope {
 namespace {
 
-using CardHost = pc::testing::WithSoundCard<console::testing::ScriptHost>;
+using CardHost = test_support::SoundCardHost;
 
 // A console over a PC whose card sits at `base`, or that has none; every machine
 // operation costs 1 us, so the time passed counts the port accesses.

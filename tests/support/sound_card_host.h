@@ -1,14 +1,15 @@
-// A test host with a sound card fitted, whose microphone follows a list of steps.
+// The scripted host with a sound card fitted, whose microphone follows a list of steps.
 #pragma once
 
 #include <cstdint>
 #include <utility>
 #include <vector>
 
-namespace pc::testing {
+#include "tests/support/script_host.h"
 
-template <typename BaseHost>
-class WithSoundCard : public BaseHost {
+namespace test_support {
+
+class SoundCardHost : public ScriptHost {
  public:
   bool sound_card = true;
   // The microphone signal from a time on: (from, sample), in time order; 128 before the first.
@@ -24,4 +25,4 @@ class WithSoundCard : public BaseHost {
   bool has_sound_card() const override { return sound_card; }
 };
 
-}  // namespace pc::testing
+}  // namespace test_support
