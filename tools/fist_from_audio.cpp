@@ -30,20 +30,6 @@ namespace {
 
 constexpr int exit_failed = 1;
 
-// The kit's widths, for a folder without a settings file of the code form.
-morse::UnitWidths nominalWidths(morse::CodeForm form) {
-  if (form == morse::CodeForm::American)
-    return {.dot = 1,
-            .dash = 3,
-            .longDash = 6,
-            .longestDash = 9,
-            .elementSpace = 1,
-            .elementLongSpace = 2,
-            .letterSpace = 3,
-            .wordSpace = 6};
-  return {.dot = 1, .dash = 3, .elementSpace = 1, .letterSpace = 3, .wordSpace = 7};
-}
-
 std::vector<std::int16_t> durationsOf(const std::vector<tone::KeyEdge>& edges) {
   std::vector<std::int16_t> values;
   for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
@@ -120,7 +106,7 @@ int main(int argc, char** argv) {
     const bool haveSettings = std::filesystem::exists(folder / morse::namesOf(form).settingsFile);
     const morse::UnitWidths widths =
         haveSettings ? morse::readUnitWidths(disk.console(), form, morse::SettingsPart::WithCorrection)
-                     : nominalWidths(form);
+                     : morse::kitWidths(form);
     const recorder::ReplayedRecording recording =
         recorder::replayRecording(form, widths, startingUnitMs(durations), durations);
     morse::saveRecording(disk.console(), output.filename().string(), recording.statistics.characterSpeed,

@@ -13,15 +13,15 @@
 namespace morse {
 
 void PrintTo(const UnitWidths& w, std::ostream* out) {
-  *out << w.dot << " " << w.dash << " " << w.longDash << " " << w.longestDash << " / " << w.elementSpace << " "
-       << w.elementLongSpace << " " << w.letterSpace << " " << w.wordSpace << " / " << w.correctionMs;
+  for (const float width : w.width.values) *out << width << " ";
+  *out << "/ " << w.correctionMs;
 }
 
 namespace {
 
 UnitWidths widths(float dot, float dash, float longDash, float longestDash, float elementSpace, float elementLongSpace,
                   float letterSpace, float wordSpace, float correctionMs) {
-  return {dot, dash, longDash, longestDash, elementSpace, elementLongSpace, letterSpace, wordSpace, correctionMs};
+  return {{{dot, dash, longDash, longestDash, elementSpace, elementLongSpace, letterSpace, wordSpace}}, correctionMs};
 }
 
 TEST(UnitWidths, AnyLayoutReadsTheSame) {
@@ -66,6 +66,16 @@ TEST(KitFiles, SettingsHoldTheDocumentedWidths) {
             widths(1, 3, 6, 9, 1, 2, 3, 6, 2));
   EXPECT_EQ(readUnitWidths(machine.console(), CodeForm::International, SettingsPart::WithCorrection),
             widths(1, 3, 0, 0, 1, 0, 3, 7, 2));
+}
+
+// The tools that run without a settings file take the kit's widths from the code form.
+TEST(KitFiles, KitWidthsAreThoseOfTheSettingsFiles) {
+  for (const CodeForm form : {CodeForm::American, CodeForm::International}) {
+    const std::string name(namesOf(form).settingsFile);
+    FileMachine machine;
+    machine.writeFile(name, kitFile(name.c_str()));
+    EXPECT_EQ(readUnitWidths(machine.console(), form, SettingsPart::WidthsOnly), kitWidths(form)) << name;
+  }
 }
 
 // The recorder lists the send text below its live display; a longer text scrolls

@@ -50,7 +50,7 @@ TEST(RecordingSaveTest, TheUsersOwnFileUnderTheTemporaryNameSurvivesEverySave) {
     rig.disk.write("FLSAVE.$$$", "the user's own");
     fs::create_directory(rig.disk.path() / "IM-DIR.DAT");
     const std::set<std::string> before = namesIn(rig.disk.path());
-    EXPECT_EQ(rig.run(programs::quenlowMain), RunOutcome::Ended) << c.name;
+    EXPECT_EQ(rig.run(programs::quenlow_main), RunOutcome::Ended) << c.name;
     EXPECT_EQ(rig.disk.read("FLSAVE.$$$"), "the user's own") << c.name;
     std::set<std::string> expected = before;
     if (c.replies[3] == "IM-OK.DAT") expected.insert("IM-OK.DAT");
@@ -62,7 +62,7 @@ TEST(RecordingSaveTest, AReadOnlyRecordingIsKeptAndTheQuestionAskedAgain) {
   RecorderRig rig({"20", "N", "Y", "IM-OLD.DAT", "Y", "IM-NEW.DAT"}, oneMark().events);
   rig.disk.write("IM-OLD.DAT", "a recording kept read-only");
   fs::permissions(rig.disk.path() / "IM-OLD.DAT", fs::perms::owner_read | fs::perms::group_read);
-  EXPECT_EQ(rig.run(programs::quenlowMain), RunOutcome::Ended);
+  EXPECT_EQ(rig.run(programs::quenlow_main), RunOutcome::Ended);
   EXPECT_NE(rig.host.transcript().find("*** IM-OLD.DAT NOT SAVED: FILE ACCESS ERROR ***\n"
                                        "SAVE FILE OF MORSE CODE (Y/N) [ N ] ? Y\n"
                                        "ENTER FILE NAME (IM-?????.DAT) [ IM-OLD.DAT ] ? IM-NEW.DAT\n"),

@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "pc/ports.h"
+#include "tests/support/scratch_directory.h"
 
 namespace programs {
 namespace {
@@ -73,6 +74,24 @@ void key_sampler(Console& c) {
   c.on_timer_tick({});
   c.print_number(static_cast<float>(closed_ticks));
   c.new_line();
+}
+
+// Resets the DSP at every base a sound card may have and prints those that answered,
+// then the first sample at the last of them.
+void card_prober(Console& c) {
+  int found = 0;
+  for (int base = pc::sound_card_lowest_base; base <= pc::sound_card_highest_base; base += 0x10) {
+    c.port_out(base + pc::sound_card_port::reset, 1);
+    c.port_out(base + pc::sound_card_port::reset, 0);
+    if (c.port_in(base + pc::sound_card_port::read_data) != pc::sound_card_reset_answer) continue;
+    c.print_text(console::hex_text(base) + " ");
+    found = base;
+  }
+  if (found == 0) return;
+  c.port_out(found + pc::sound_card_port::write_command, pc::sound_card_direct_adc);
+  while ((c.port_in(found + pc::sound_card_port::read_status) & 0x80) == 0) {
+  }
+  c.print_number(static_cast<float>(c.port_in(found + pc::sound_card_port::read_data)));
 }
 
 // Stops making console calls: only the machine's own operations run.
@@ -142,6 +161,14 @@ TEST(HeadlessMachine, TickHandlerSamplesTheScriptedHandKey) {
   EXPECT_EQ(result.transcript, " 50 \n");
 }
 
+TEST(HeadlessMachine, TheSoundCardSitsWhereAskedAndHearsTheMicrophone) {
+  using Kind = pc::MicrophoneSource::Kind;
+  EXPECT_EQ(run_headless(card_prober, {.microphone = {.kind = Kind::Silence}}).transcript, "220  128 ");
+  EXPECT_EQ(run_headless(card_prober, {.microphone = {.kind = Kind::Silence}, .sound_card_base = 0x280}).transcript,
+            "280  128 ");
+  EXPECT_EQ(run_headless(card_prober, {.microphone = {.kind = Kind::NoCard}}).transcript, "");
+}
+
 TEST(HeadlessMachine, SameScriptGivesIdenticalOutputs) {
   const MachineOptions options{.replies = {"ONE", "TWO"},
                                .events = pc::parse_event_script("0.5 press x\n", "e"),
@@ -159,14 +186,14 @@ TEST(HeadlessMachine, SameScriptGivesIdenticalOutputs) {
 
 TEST(HeadlessMachine, WritesNumberedCaptures) {
   const MachineResult result = run_headless(greeter, {.replies = {"A", "B"}});
-  const auto dir = std::filesystem::temp_directory_path() / ("fistlab_captures_" + std::to_string(::getpid()));
+  const test_support::ScratchDirectory scratch;
+  const std::filesystem::path& dir = scratch.path();
   write_captures(result.captures, dir / "new");
   for (const char* name : {"0001.png", "0001.txt", "0002.png", "0003.txt"}) {
     EXPECT_TRUE(std::filesystem::exists(dir / "new" / name)) << name;
   }
   std::ifstream text(dir / "new" / "0001.txt", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(text), {}), result.captures[0].text);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(HeadlessMachine, ProgramsThatAreNotBuiltAreRefusedByName) {
