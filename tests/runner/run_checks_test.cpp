@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "tests/console/console_rig.h"
+#include "tests/support/scratch_directory.h"
 
 namespace run_checks {
 namespace {
@@ -29,7 +29,7 @@ TEST(RunChecksTest, ACompleteRecordingIsToldFromABrokenOne) {
 }
 
 TEST(RunChecksTest, EveryChangeToAFolderIsSeen) {
-  console::testing::ScratchDirectory disk;
+  test_support::ScratchDirectory disk;
   disk.write("KEPT.DAT", "same");
   disk.write("CHANGED.DAT", "before");
   disk.write("GONE.DAT", "x");
