@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +23,8 @@ struct MachineOptions {
   std::vector<std::string> replies{};     // one per reply entry, without its Enter
   std::vector<pc::ScriptEvent> events{};
   pc::MicrophoneSource microphone{};
-  double max_seconds = 600;  // virtual seconds; then the run ends as a Ctrl-Break would
+  std::optional<pc::AudioKeyChoice> audio_key{};  // the hand key heard through the microphone
+  double max_seconds = 600;                       // virtual seconds; then the run ends as a Ctrl-Break would
   double start_seconds_since_midnight = 12 * 3600.0;
   bool capture_screens = true;
 };
@@ -43,6 +45,7 @@ struct MachineResult {
   std::vector<pc::ScreenCapture> captures;
   std::vector<pc::SpeakerChange> speaker_log;
   std::size_t replies_used = 0;
+  std::string audio_key_report;  // what the audio key found; empty without one
   double virtual_seconds = 0;
   // 0 the program ended itself, 3 the runner ended it, 1 the run failed.
   int exit_status() const;
