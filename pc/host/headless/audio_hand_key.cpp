@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <span>
 
 #include "pc/host/tone/audio_file.h"
 #include "pc/host/tone/audio_key.h"
@@ -15,7 +13,6 @@ namespace {
 constexpr int keyed_tone_rate_hz = 16000;
 // The keyed tone is heard until this long after the last scripted change.
 constexpr double keyed_tone_tail_seconds = 0.5;
-constexpr double heard_block_seconds = 0.01;
 
 tone::AudioSignal heard_signal(const MicrophoneSource& microphone, const HandKeyChanges& scripted) {
   switch (microphone.kind) {
@@ -58,24 +55,12 @@ AudioHandKey audio_hand_key(const MicrophoneSource& microphone, const HandKeyCha
   }
   tone::AudioKey detector(signal.sample_rate_hz, choice.tone_hz);
   std::vector<tone::KeyEdge> edges;
-  // As a capture device hands them over: a block at a time.
-  const std::span<const float> samples(signal.samples);
-  const auto block = static_cast<std::size_t>(signal.sample_rate_hz * heard_block_seconds) + 1;
-  for (std::size_t at = 0; at < samples.size(); at += block)
-    detector.push(samples.subspan(at, std::min(block, samples.size() - at)), edges);
+  detector.push(signal.samples, edges);
   for (const tone::KeyEdge& edge : edges) {
     const auto at_ns = static_cast<std::uint64_t>(std::llround(std::max(0.0, edge.at_seconds) * 1e9));
     key.changes.emplace_back(at_ns, edge.state == tone::KeyState::Down);
   }
-  char text[160];
-  if (const std::optional<tone::Pitch> pitch = detector.pitch()) {
-    std::snprintf(text, sizeof text, "audio key: tone at %.1f Hz (%s), delay %.1f ms taken off the key changes",
-                  pitch->hz, choice.tone_hz ? "given" : "found", 1000 * detector.delay_seconds());
-  } else {
-    std::snprintf(text, sizeof text, "audio key: no steady tone between %.0f and %.0f Hz, so the key stays open",
-                  tone::lowest_pitch_hz, tone::highest_pitch_hz);
-  }
-  key.report = text;
+  key.report = detector.report();
   return key;
 }
 
