@@ -21,7 +21,7 @@ tone::AudioSignal heard_signal(const MicrophoneSource& microphone, const HandKey
     case MicrophoneSource::Kind::KeyedTone: {
       tone::AudioSignal signal{{}, keyed_tone_rate_hz};
       const double seconds =
-          (scripted.empty() ? 0.0 : static_cast<double>(scripted.back().first) / 1e9) + keyed_tone_tail_seconds;
+          (scripted.empty() ? 0.0 : static_cast<double>(scripted.back().at_ns) / 1e9) + keyed_tone_tail_seconds;
       const auto count = static_cast<std::size_t>(seconds * keyed_tone_rate_hz);
       for (std::size_t i = 0; i < count; ++i) {
         const auto at_ns = static_cast<std::uint64_t>(std::llround(static_cast<double>(i) * 1e9 / keyed_tone_rate_hz));
@@ -41,8 +41,8 @@ tone::AudioSignal heard_signal(const MicrophoneSource& microphone, const HandKey
 
 bool key_down_at(const HandKeyChanges& changes, std::uint64_t at_ns) {
   const auto after = std::upper_bound(changes.begin(), changes.end(), at_ns,
-                                      [](std::uint64_t t, const auto& change) { return t < change.first; });
-  return after != changes.begin() && std::prev(after)->second;
+                                      [](std::uint64_t t, const HandKeyChange& change) { return t < change.at_ns; });
+  return after != changes.begin() && std::prev(after)->down;
 }
 
 AudioHandKey audio_hand_key(const MicrophoneSource& microphone, const HandKeyChanges& scripted,
@@ -58,7 +58,7 @@ AudioHandKey audio_hand_key(const MicrophoneSource& microphone, const HandKeyCha
   detector.push(signal.samples, edges);
   for (const tone::KeyEdge& edge : edges) {
     const auto at_ns = static_cast<std::uint64_t>(std::llround(std::max(0.0, edge.at_seconds) * 1e9));
-    key.changes.emplace_back(at_ns, edge.state == tone::KeyState::Down);
+    key.changes.push_back({.at_ns = at_ns, .down = edge.state == tone::KeyState::Down});
   }
   key.report = detector.report();
   return key;

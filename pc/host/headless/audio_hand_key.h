@@ -6,15 +6,18 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "pc/host/headless/microphone_source.h"
 
 namespace pc {
 
-// The key changes of a headless run: machine time and whether the key is then down.
-using HandKeyChanges = std::vector<std::pair<std::uint64_t, bool>>;
+// The key changes of a headless run, in time order.
+struct HandKeyChange {
+  std::uint64_t at_ns = 0;
+  bool down = false;  // the key closed; else it opened
+};
+using HandKeyChanges = std::vector<HandKeyChange>;
 
 // Whether the key is down at the given time by these changes (in time order).
 bool key_down_at(const HandKeyChanges& changes, std::uint64_t at_ns);

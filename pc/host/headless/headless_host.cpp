@@ -25,8 +25,10 @@ HeadlessHost::HeadlessHost(HeadlessScript script, OperationCosts costs) : script
                   : 0;
   sort_by_time(script_.events);
   for (const ScriptEvent& event : script_.events) {
-    if (event.kind == ScriptEvent::Kind::HandKeyDown) scripted_key_changes_.emplace_back(event.at_ns, true);
-    if (event.kind == ScriptEvent::Kind::HandKeyUp) scripted_key_changes_.emplace_back(event.at_ns, false);
+    if (event.kind == ScriptEvent::Kind::HandKeyDown)
+      scripted_key_changes_.push_back({.at_ns = event.at_ns, .down = true});
+    if (event.kind == ScriptEvent::Kind::HandKeyUp)
+      scripted_key_changes_.push_back({.at_ns = event.at_ns, .down = false});
   }
   if (script_.audio_key) {
     AudioHandKey heard = audio_hand_key(script_.microphone, scripted_key_changes_, *script_.audio_key);
