@@ -5,6 +5,7 @@
 #include "programs/keldrin.h"
 #include "programs/ostbrook.h"
 #include "programs/quenlow.h"
+#include "programs/tillamar.h"
 #include "programs/varnost.h"
 
 namespace programs {
@@ -15,7 +16,7 @@ constexpr std::array<ProgramEntry, 6> table{{
     {"varnost", "Varnost", varnostMain, {.speaker = true}},
     {"ostbrook", "Ostbrook", ostbrookMain, {.speaker = true}},
     {"quenlow", "Quenlow", quenlowMain, {.speaker = true}},
-    {"tillamar", "Tillamar", nullptr, {.speaker = true, .sound_card = true}},
+    {"tillamar", "Tillamar", tillamarMain, {.speaker = true, .sound_card = true}},
     {"marrowby", "Marrowby", nullptr, {.sound_card = true}},
 }};
 
