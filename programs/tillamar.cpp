@@ -4,6 +4,6 @@
 
 namespace programs {
 
-void tillamarMain(console::Console& console) { scope::run_tillamar(console); }
+void tillamar_main(console::Console& console) { scope::run_tillamar(console); }
 
 }  // namespace programs

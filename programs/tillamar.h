@@ -5,6 +5,6 @@
 
 namespace programs {
 
-void tillamarMain(console::Console& console);
+void tillamar_main(console::Console& console);
 
 }  // namespace programs
