@@ -41,6 +41,7 @@ struct Options {
 
 // The recorders write recordings; every other program only reads its folder.
 bool is_recorder(const std::string& program) { return program == "ostbrook" || program == "quenlow"; }
+bool is_scope(const std::string& program) { return program == "tillamar" || program == "marrowby"; }
 bool is_american(const std::string& program) { return program == "keldrin" || program == "ostbrook"; }
 
 int uniform(Random& random, int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
@@ -303,7 +304,8 @@ std::vector<std::string> one_run(const Options& options, const std::string& prog
     write_file(dir / (stem + "REC.DAT"), "a recording kept read-only");
     fs::permissions(dir / (stem + "REC.DAT"), fs::perms::owner_read);
   }
-  const double seconds = uniform_real(random, 2, 40);
+  // A scope samples without pause: its virtual seconds cost the most.
+  const double seconds = uniform_real(random, 2, is_scope(program) ? 10 : 40);
   write_file(run / "replies.txt", random_replies(random, program));
   write_file(run / "events.txt", random_events(random, seconds));
   std::vector<std::string> arguments = {options.fistlab_run.string(),
