@@ -13,7 +13,8 @@ constexpr std::array<std::uint8_t, 8> png_signature{0x89, 'P', 'N', 'G', '\r', '
 constexpr std::uint8_t bit_depth = 8;
 constexpr std::uint8_t colour_type_palette = 3;
 constexpr std::uint8_t filter_none = 0;
-constexpr int compression_level = 9;
+constexpr int smallest_level = 9;
+constexpr int fastest_level = 1;
 
 void put_u32(std::vector<std::uint8_t>& out, std::uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
@@ -31,7 +32,7 @@ void put_chunk(std::vector<std::uint8_t>& out, std::string_view tag, const std::
 
 }  // namespace
 
-std::vector<std::uint8_t> encode_png(const Picture& picture) {
+std::vector<std::uint8_t> encode_png(const Picture& picture, PngCompression compression) {
   const auto width = static_cast<std::size_t>(picture.width);
   const auto height = static_cast<std::size_t>(picture.height);
 
@@ -56,8 +57,8 @@ std::vector<std::uint8_t> encode_png(const Picture& picture) {
   }
   uLongf compressed_size = compressBound(static_cast<uLong>(rows.size()));
   std::vector<std::uint8_t> compressed(compressed_size);
-  if (compress2(compressed.data(), &compressed_size, rows.data(), static_cast<uLong>(rows.size()), compression_level) !=
-      Z_OK) {
+  const int level = compression == PngCompression::Fastest ? fastest_level : smallest_level;
+  if (compress2(compressed.data(), &compressed_size, rows.data(), static_cast<uLong>(rows.size()), level) != Z_OK) {
     throw std::runtime_error("zlib could not compress a screen capture");
   }
   compressed.resize(compressed_size);
