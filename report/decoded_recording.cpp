@@ -21,7 +21,9 @@ class ElementReader {
   ElementReader(const RecordingAnalysis& analysis, DecodedRecording& out)
       : analysis_(analysis), out_(out), decoder_{analysis.form, analysis.codeTable, {}, {}} {}
 
-  void read(int first, int last, int word, const morse::Boundaries& boundaries, float elementMs) {
+  // `word` is the reported word the elements belong to, -1 for those after the
+  // last; `characterWord` the word their characters are counted in.
+  void read(int first, int last, int word, int characterWord, const morse::Boundaries& boundaries, float elementMs) {
     decoder_.pattern.clear();
     decoder_.text.clear();
     characterStart_ = -1;
@@ -53,21 +55,22 @@ class ElementReader {
         } else {
           e.elementClass = ElementClass::ElementSpace;
         }
-        if (decoder_.text.size() > textBefore) {
+        // After the review's end a closing 0 with nothing before it is no character.
+        const bool empty = characterStart_ < 0 && word < 0;
+        if (decoder_.text.size() > textBefore && !empty) {
           std::string text = decoder_.text.substr(textBefore);
           if (wordEnded) text.pop_back();
-          closeCharacter(text, pattern, word);
+          closeCharacter(text, pattern, characterWord);
         }
       }
       // Marks and the spaces inside a character belong to the one being built.
-      if (word >= 0 && characterStart_ >= 0) e.character = static_cast<int>(out_.characters.size());
+      if (characterStart_ >= 0) e.character = static_cast<int>(out_.characters.size());
       out_.elements.push_back(e);
     }
   }
 
  private:
   void closeCharacter(const std::string& text, const std::string& pattern, int word) {
-    if (word < 0) return;
     // A word end with an empty pattern still closes a "character": the analyzer shows
     // it as "\", so it is kept with no elements of its own.
     const int first = characterStart_ >= 0 ? characterStart_ : static_cast<int>(out_.elements.size());
@@ -92,17 +95,24 @@ DecodedRecording decodeRecording(const RecordingAnalysis& analysis) {
   int next = 1;
   for (std::size_t w = 0; w < analysis.words.size(); ++w) {
     const WordRecord& word = analysis.words[w];
-    reader.read(next, word.report.last, static_cast<int>(w), word.report.boundaries, word.decodingElementMs);
+    reader.read(next, word.report.last, static_cast<int>(w), static_cast<int>(w), word.report.boundaries,
+                word.decodingElementMs);
     next = word.report.last + 1;
   }
-  reader.read(next, analysis.recording.count, -1, analysis.overall.boundaries, analysis.overall.speeds.elementMs);
+  // The review never reaches a last word closed by a letter space, nor what follows
+  // its walk; they are read as the review would have begun them, with the overall
+  // element width, up to the recording's closing 0, so that no keyed word is lost.
+  reader.read(next, analysis.recording.count, -1, static_cast<int>(analysis.words.size()), analysis.overall.boundaries,
+              analysis.overall.speeds.elementMs);
   return out;
 }
 
-std::string decodedText(const RecordingAnalysis& analysis) {
+std::string decodedText(const DecodedRecording& decoded) {
   std::string text;
-  for (const WordRecord& word : analysis.words) text += word.report.title;
-  if (!text.empty() && text.back() == ' ') text.pop_back();
+  for (std::size_t i = 0; i < decoded.characters.size(); ++i) {
+    if (i > 0 && decoded.characters[i].word != decoded.characters[i - 1].word) text += " ";
+    text += decoded.characters[i].text;
+  }
   return text;
 }
 

@@ -14,7 +14,7 @@ namespace report {
 struct ElementRecord {
   int position = 0;    // in the recording, from 1
   int word = -1;       // index of the reported word; -1 for elements after the last one
-  int character = -1;  // index into DecodedRecording::characters; -1 for a closing space
+  int character = -1;  // index into DecodedRecording::characters; -1 for a space between characters
   bool mark = false;
   int ms = 0;  // positive
   analyzer::ElementClass elementClass = analyzer::ElementClass::Dot;
@@ -22,9 +22,9 @@ struct ElementRecord {
 };
 
 struct DecodedCharacter {
-  std::string text;     // "\" for a pattern that is no character
-  std::string pattern;  // ".-" ...
-  int word = 0;
+  std::string text;      // "\" for a pattern that is no character
+  std::string pattern;   // ".-" ...
+  int word = 0;          // the reported word; one past the last for characters after the review's end
   int firstElement = 0;  // indexes into DecodedRecording::elements, its marks and inner spaces
   int lastElement = 0;
 };
@@ -36,7 +36,7 @@ struct DecodedRecording {
 
 DecodedRecording decodeRecording(const RecordingAnalysis& analysis);
 
-// The decoded words joined by one blank, without the blank that ends each.
-std::string decodedText(const RecordingAnalysis& analysis);
+// The decoded characters, the words separated by one blank.
+std::string decodedText(const DecodedRecording& decoded);
 
 }  // namespace report

@@ -123,7 +123,7 @@ std::string recordingSection(const ReportedRecording& r) {
           " WPM characters, " + fixed(a.recording.wordSpeed, 1) + " WPM overall. Separation " +
           escapeMarkup(overall.options.separation) + ", Farnsworth ratio " + fixed(overall.speeds.farnsworthRatio, 2) +
           ", starting element width " + fixed(r.enteredElementMs, 2) + " ms.</p>";
-  html += "<p>Decoded: <b>" + escapeMarkup(utf8FromCp437(decodedText(a))) + "</b></p>";
+  html += "<p>Decoded: <b>" + escapeMarkup(utf8FromCp437(decodedText(r.decoded))) + "</b></p>";
   if (r.score) html += "<h3>Against the intended text</h3>" + scoredText(*r.score);
   html += "<h3>All the words</h3>" + figureTable(a.form, overall) + classTable(a.form, overall) +
           boundaryTable(a.form, overall);

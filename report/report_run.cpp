@@ -137,6 +137,12 @@ std::optional<ReportedRecording> reportRecording(const ReportOptions& options, c
     errors << "\n";
     return std::nullopt;
   }
+  const bool speedGiven = options.choices.characterWpm || options.choices.elementMs;
+  if (r.analysis.recording.characterSpeed <= 0 && !speedGiven) {
+    errors << "fistlab-report: " << file.string()
+           << ": the recording holds no character speed, so the analysis starts from an element width of 0"
+              " (give --character-wpm)\n";
+  }
   r.decoded = decodeRecording(r.analysis);
   if (text) r.score = scoreAgainst(r.analysis, r.decoded, cp437FromUtf8(*text));
   const PassRecord& overall = r.analysis.overall;

@@ -197,7 +197,10 @@ Score scoreAgainst(const RecordingAnalysis& analysis, const DecodedRecording& de
   score.intendedCount = static_cast<int>(characters.size());
   for (const AlignedCharacter& a : score.alignment) {
     const bool gap = (a.intended.empty() || a.intended == " ") && (a.decoded.empty() || a.decoded == " ");
-    if (gap) continue;
+    if (gap) {
+      if (a.kind != AlignmentKind::Match) ++score.gapErrorCount;
+      continue;
+    }
     if (a.kind == AlignmentKind::Match) {
       ++score.correctCount;
     } else {

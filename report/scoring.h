@@ -45,6 +45,7 @@ struct Score {
   int intendedCount = 0;  // characters, the gaps not counted
   int correctCount = 0;
   int errorCount = 0;             // substituted, missing and extra characters
+  int gapErrorCount = 0;          // word gaps missing or extra
   float accuracy = 0;             // (intended - errors) / intended, at least 0
   bool elementsCompared = false;  // the mark counts agreed, so elements are explained
   std::vector<ElementFault> faults;

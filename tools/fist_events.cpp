@@ -8,7 +8,8 @@
 // length, shaped by the operator's habits (dot weighting, dash ratio, how long they
 // leave the spaces) and by a few percent of jitter drawn from a seeded generator.
 // Letter and word spaces may be stretched by the Farnsworth ratio of a slower
-// overall speed.
+// overall speed. A test may set single elements to a width of its own, to key a
+// known fault.
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -39,6 +40,9 @@ struct Fist {
   std::uint64_t seed = 1;
   double startSeconds = 1.0;
   double escAfterSeconds = 1.0;  // after the last key-up
+  // Elements by number, marks and spaces counted together from 1, keyed this many
+  // elements long instead of their own width.
+  std::map<int, double> setElements;
 };
 
 // SplitMix64: the same numbers on every platform and standard library.
@@ -143,13 +147,19 @@ class EventWriter {
     return elements * elementMs_ * factor;
   }
 
+  // The width of the next element, unless the fist was told another.
+  double widthOfNext(double elements) {
+    const auto set = fist_.setElements.find(++elementNumber_);
+    return set == fist_.setElements.end() ? elements : set->second;
+  }
+
   void mark(double elements) {
     std::printf("%.6f key-down\n", nowMs_ / 1000);
-    nowMs_ += jittered(elements);
+    nowMs_ += jittered(widthOfNext(elements));
     std::printf("%.6f key-up\n", nowMs_ / 1000);
   }
 
-  void space(double elements) { nowMs_ += jittered(elements); }
+  void space(double elements) { nowMs_ += jittered(widthOfNext(elements)); }
 
   const Fist& fist_;
   Random random_;
@@ -157,12 +167,14 @@ class EventWriter {
   double elementMs_ = 0;
   double farnsworth_ = 1;
   double nowMs_ = 0;
+  int elementNumber_ = 0;
 };
 
 int usage() {
   std::cerr << "usage: fist-events --form american|international --wpm WPM [--overall-wpm WPM]\n"
                "                   [--dot-weight X] [--dash-ratio X] [--element-space X] [--letter-space X]\n"
                "                   [--word-space X] [--jitter X] [--seed N] [--start S] [--esc-after S]\n"
+               "                   [--set-element N=ELEMENTS]...\n"
                "                   (--text TEXT | --text-file FILE)\n";
   return 2;
 }
@@ -197,6 +209,15 @@ int main(int argc, char** argv) {
       }
     } else if (option == "--seed") {
       if (!parseNumber(value, fist.seed)) return usage();
+    } else if (option == "--set-element") {
+      const std::size_t equals = value.find('=');
+      int number = 0;
+      double elements = 0;
+      if (equals == std::string_view::npos || !parseNumber(value.substr(0, equals), number) || number < 1 ||
+          !parseNumber(value.substr(equals + 1), elements) || !(elements > 0)) {
+        return usage();
+      }
+      fist.setElements[number] = elements;
     } else if (option == "--form") {
       if (value != "american" && value != "international") return usage();
       fist.form = value == "american" ? morse::CodeForm::American : morse::CodeForm::International;

@@ -1,0 +1,33 @@
+// Recordings with known faults: a text keyed by the fist generator with no jitter,
+// some elements set to other widths, recorded by the kit's own recorder on the
+// headless machine and saved.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "morse/code_form.h"
+
+namespace report {
+
+class ScratchDirectory {
+ public:
+  explicit ScratchDirectory(const std::string& name);
+  ~ScratchDirectory();
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Keys `text` at 20 WPM with every element its nominal width except those of
+// `setElements` ("N=ELEMENTS" as fist-events takes them) and saves it as `name` in
+// `directory`, which also receives the kit's settings and send text. Returns the file.
+std::filesystem::path recordWithFist(const std::filesystem::path& directory, morse::CodeForm form,
+                                     const std::string& text, const std::vector<std::string>& setElements,
+                                     const std::string& name);
+
+}  // namespace report
