@@ -33,14 +33,17 @@ void classifyByLength(AnalyzerState& state) {
   const morse::Boundaries& b = state.boundaries;
   const float w = state.speeds.elementMs;
   if (state.form == morse::CodeForm::American) {
-    const std::vector<float> marks{b.dotDash.value * w, b.dashLongDash.value * w, b.longDashLongestDash.value * w};
-    const std::vector<float> spaces{b.elementSpaceElementLongSpace.value * w, b.farnsworthLetterSpace.value * w,
-                                    b.farnsworthWordSpace.value * w};
+    const std::vector<float> marks{morse::boundaryMs(b.dotDash.value, w), morse::boundaryMs(b.dashLongDash.value, w),
+                                   morse::boundaryMs(b.longDashLongestDash.value, w)};
+    const std::vector<float> spaces{morse::boundaryMs(b.elementSpaceElementLongSpace.value, w),
+                                    morse::boundaryMs(b.farnsworthLetterSpace.value, w),
+                                    morse::boundaryMs(b.farnsworthWordSpace.value, w)};
     state.markBorders = lengthBorders(state.marks, marks);
     state.spaceBorders = lengthBorders(state.spaces, spaces);
   } else {
-    const std::vector<float> marks{b.dotDash.value * w};
-    const std::vector<float> spaces{b.farnsworthLetterSpace.value * w, b.farnsworthWordSpace.value * w};
+    const std::vector<float> marks{morse::boundaryMs(b.dotDash.value, w)};
+    const std::vector<float> spaces{morse::boundaryMs(b.farnsworthLetterSpace.value, w),
+                                    morse::boundaryMs(b.farnsworthWordSpace.value, w)};
     state.markBorders = lengthBorders(state.marks, marks);
     state.spaceBorders = lengthBorders(state.spaces, spaces);
   }

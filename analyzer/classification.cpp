@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "console/single_result.h"
+
 namespace analyzer {
 namespace {
 
@@ -40,7 +42,8 @@ BorderTable gapBorders(const DurationList& list, float ratio, GapRule rule) {
   for (int p = 2; p <= n; ++p) {
     if (rule == GapRule::FirstThree && found == 3) break;
     const auto before = static_cast<float>(list.values[static_cast<std::size_t>(p - 1)]);
-    if (ratio * before < static_cast<float>(list.values[static_cast<std::size_t>(p)])) record(table, found, p);
+    if (console::single_result(ratio * before) < static_cast<float>(list.values[static_cast<std::size_t>(p)]))
+      record(table, found, p);
   }
   const int kept = std::min(found, borderTableSize);
   switch (rule) {

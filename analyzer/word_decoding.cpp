@@ -26,10 +26,10 @@ void decodeMark(WordDecoder& decoder, int markMs, const morse::Boundaries& bound
 
 bool decodeSpace(WordDecoder& decoder, int spaceMs, const morse::Boundaries& boundaries, float elementMs) {
   const auto s = static_cast<float>(spaceMs);
-  const float letterMs = boundaries.farnsworthLetterSpace.value * elementMs;
-  const float wordMs = boundaries.farnsworthWordSpace.value * elementMs;
-  if (decoder.form == morse::CodeForm::American && boundaries.elementSpaceElementLongSpace.value * elementMs < s &&
-      s < letterMs) {
+  const float letterMs = morse::boundaryMs(boundaries.farnsworthLetterSpace.value, elementMs);
+  const float wordMs = morse::boundaryMs(boundaries.farnsworthWordSpace.value, elementMs);
+  if (decoder.form == morse::CodeForm::American &&
+      morse::boundaryMs(boundaries.elementSpaceElementLongSpace.value, elementMs) < s && s < letterMs) {
     decoder.pattern += " ";
   }
   if (letterMs < s && s < wordMs) closeCharacter(decoder);

@@ -12,7 +12,7 @@ namespace {
 // edited boundary is negative.
 bool spaceLongerThan(const AnalyzerState& state, int position, const morse::Boundary& boundary) {
   const int d = state.recording.durations[static_cast<std::size_t>(position)];
-  return d <= 0 && static_cast<float>(-d) > boundary.value * state.speeds.elementMs;
+  return d <= 0 && static_cast<float>(-d) > morse::boundaryMs(boundary.value, state.speeds.elementMs);
 }
 
 }  // namespace

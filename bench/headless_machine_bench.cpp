@@ -1,5 +1,6 @@
 // How fast the headless machine runs programs: virtual seconds per real second for a
-// recorder-like loop, and the cost of one screen capture.
+// recorder-like loop and for the analyzers' busy wait between listed times, and the
+// cost of one screen capture.
 #include <benchmark/benchmark.h>
 
 #include "console/console.h"
@@ -31,6 +32,19 @@ void BM_RecorderLoop(benchmark::State& state) {
   state.counters["virtual_s_per_s"] = benchmark::Counter(virtual_seconds, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RecorderLoop)->Unit(benchmark::kMillisecond);
+
+// The analyzers' time lists wait 0.05 s after each value by reading the clock.
+void busy_waits(console::Console& c) {
+  for (int value = 0; value < 200; ++value) c.wait_seconds(0.05f);
+}
+
+void BM_BusyWait(benchmark::State& state) {
+  const programs::MachineOptions options{.capture_screens = false};
+  double virtual_seconds = 0;
+  for (auto _ : state) virtual_seconds += programs::run_headless(busy_waits, options).virtual_seconds;
+  state.counters["virtual_s_per_s"] = benchmark::Counter(virtual_seconds, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BusyWait)->Unit(benchmark::kMillisecond);
 
 void BM_GraphicsCapture(benchmark::State& state) {
   pc::Screen screen;

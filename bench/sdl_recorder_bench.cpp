@@ -98,6 +98,8 @@ void BM_QuenlowKeyedThroughSdl(benchmark::State& state) {
   for (auto _ : state) {
     pc::SdlHostConfig config;
     config.microphone = false;
+    config.audio_pacing = pc::AudioPacing::HeldToProgram;
+    config.speaker.switch_log = pc::SoundSwitchLog::Kept;
     pc::SdlHost host(config);
     std::atomic<bool> recording{false};
     fistlab_test::TypingHost typing(host, {"40", "N", "Y", ""}, [&](const pc::Screen&) { recording = !recording; });

@@ -3,8 +3,8 @@
 
 #include "console/console.h"
 #include "console/console_error.h"
+#include "pc/pc.h"
 #include "pc/ports.h"
-#include "pc/tick_clock.h"
 
 namespace console {
 namespace {
@@ -13,8 +13,6 @@ constexpr std::uint32_t divisor_per_tick = 65536;
 constexpr std::uint64_t seconds_per_day = 86400;
 constexpr std::uint16_t beep_divisor = 1492;
 constexpr std::uint32_t beep_ticks = 8;
-// Timer mode byte for channel 2: low byte then high byte, mode 3 (square wave), binary.
-constexpr std::uint8_t channel_2_square_wave = 0xB6;
 
 // Hundredths of a second since midnight at a tick count, as DOS keeps the time.
 std::uint64_t hundredths_at(std::uint32_t ticks) {
@@ -35,14 +33,14 @@ bool read_field(std::string_view s, std::size_t& at, std::uint64_t& value) {
 // Restores the speaker gate as it was, however the wait ends.
 class SpeakerGateGuard {
  public:
-  SpeakerGateGuard(pc::Pc& machine, std::uint8_t gate) : pc_(machine), gate_(gate) {}
-  ~SpeakerGateGuard() { pc_.port_out(pc::port::speaker_gate, gate_); }
+  SpeakerGateGuard(MachineRestore& machine, int gate) : machine_(machine), gate_(gate) {}
+  ~SpeakerGateGuard() { machine_.port_out(pc::port::speaker_gate, gate_); }
   SpeakerGateGuard(const SpeakerGateGuard&) = delete;
   SpeakerGateGuard& operator=(const SpeakerGateGuard&) = delete;
 
  private:
-  pc::Pc& pc_;
-  std::uint8_t gate_;
+  MachineRestore& machine_;
+  int gate_;
 };
 
 }  // namespace
@@ -77,8 +75,7 @@ void Console::set_time_text(std::string_view s) {
     }
   }
   if (hours > 23 || minutes > 59 || seconds > 59) throw ConsoleError(error::argument_out_of_range);
-  const std::uint64_t time_s = hours * 3600 + minutes * 60 + seconds;
-  pc_.set_tick_count(pc::ticks_for_seconds_since_midnight(static_cast<double>(time_s)));
+  restore_.set_time_of_day(static_cast<double>(hours * 3600 + minutes * 60 + seconds));
 }
 
 void Console::wait_seconds(float seconds) {
@@ -92,11 +89,11 @@ void Console::wait_seconds(float seconds) {
 
 void Console::beep() {
   check_break();
-  pc_.port_out(pc::port::pit_mode, channel_2_square_wave);
+  pc_.port_out(pc::port::pit_mode, pc::pit_channel_2_square_wave);
   pc_.port_out(pc::port::pit_channel_2, static_cast<std::uint8_t>(beep_divisor & 0xFF));
   pc_.port_out(pc::port::pit_channel_2, static_cast<std::uint8_t>(beep_divisor >> 8));
   const std::uint8_t gate = pc_.port_in(pc::port::speaker_gate);
-  const SpeakerGateGuard put_back(pc_, gate);
+  const SpeakerGateGuard put_back(restore_, gate);
   pc_.port_out(pc::port::speaker_gate,
                static_cast<std::uint8_t>(gate | pc::speaker_gate_timer_2 | pc::speaker_gate_data));
   const std::uint32_t start = pc_.tick_count();

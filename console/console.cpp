@@ -4,10 +4,17 @@
 #include <string>
 
 #include "console/console_error.h"
+#include "pc/pc.h"
 
 namespace console {
 
-Console::Console(pc::Pc& machine) : pc_(machine), start_mode_(machine.screen().mode) {}
+Console::Console(pc::Pc& machine)
+    : pc_(machine),
+      restore_(machine),
+      start_mode_(machine.screen().mode),
+      viewport_(full_screen()),
+      point_x_(pc::graphics_width / 2),
+      point_y_(pc::graphics_height / 2) {}
 
 void Console::check_break() const {
   if (pc_.break_requested()) throw ProgramEnd{ProgramEnd::Reason::Break};
@@ -24,7 +31,7 @@ void Console::restore_screen() {
   } catch (const ConsoleError&) {
     // The program is over; a file it left half written cannot be reported to it.
   }
-  pc_.set_timer_tick_handler({});
+  restore_.remove_timer_tick();
   function_keys_ = {};
   pending_function_keys_.clear();
   pc::Screen& screen = pc_.screen();

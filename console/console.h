@@ -13,13 +13,21 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "console/machine_restore.h"
 #include "console/text_file.h"
-#include "pc/pc.h"
+
+// The program families see the PC only through the console.
+namespace pc {
+class Pc;
+struct KeyStroke;
+enum class VideoMode;
+}  // namespace pc
 
 namespace console {
 
@@ -27,7 +35,8 @@ class Console {
  public:
   explicit Console(pc::Pc& machine);
 
-  pc::Pc& machine() { return pc_; }
+  // What the clean-up and the timer-tick hook may do while a break is pending.
+  MachineRestore& restore() { return restore_; }
 
   // Screen and text output.
   void set_graphics_mode();
@@ -117,9 +126,10 @@ class Console {
   struct Viewport {
     int left = 0;
     int top = 0;
-    int right = pc::graphics_width - 1;
-    int bottom = pc::graphics_height - 1;
+    int right = 0;
+    int bottom = 0;
   };
+  static Viewport full_screen();
   struct FunctionKey {
     std::function<void()> handler;
     bool armed = false;
@@ -145,12 +155,13 @@ class Console {
   std::filesystem::path disk_root() const;
 
   pc::Pc& pc_;
+  MachineRestore restore_;
   pc::VideoMode start_mode_;
   int colour_ = 7;
   Viewport viewport_;
   // The current graphics point, relative to the viewport origin.
-  int point_x_ = pc::graphics_width / 2;
-  int point_y_ = pc::graphics_height / 2;
+  int point_x_ = 0;
+  int point_y_ = 0;
   TextFile file_;
   std::array<FunctionKey, 10> function_keys_{};
   std::deque<int> pending_function_keys_;

@@ -11,7 +11,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view rejected_characters = "\"<>|";
+// Besides control characters, what a DOS name cannot hold (the separators and
+// wildcards are dealt with on their own).
+constexpr std::string_view rejected_characters = "\"<>|+,;=[]:";
 constexpr std::string_view wildcards = "*?";
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
@@ -113,17 +115,30 @@ std::pair<std::string_view, std::string_view> name_and_extension(std::string_vie
   return {name.substr(0, dot), name.substr(dot + 1)};
 }
 
+// Greedy match that backs up to the last "*" only: a later "*" can take over
+// anything an earlier one would have matched, so no earlier choice is ever tried
+// again and the time is at most the product of the two lengths, never exponential.
 bool glob_matches(std::string_view pattern, std::string_view text) {
-  if (pattern.empty()) return text.empty();
-  if (pattern.front() == '*') {
-    for (std::size_t skip = 0; skip <= text.size(); ++skip) {
-      if (glob_matches(pattern.substr(1), text.substr(skip))) return true;
+  std::size_t p = 0;
+  std::size_t t = 0;
+  std::size_t star = std::string_view::npos;
+  std::size_t star_text = 0;
+  while (t < text.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      star_text = t;
+    } else if (p < pattern.size() && (pattern[p] == '?' || upper(pattern[p]) == upper(text[t]))) {
+      ++p;
+      ++t;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      t = ++star_text;
+    } else {
+      return false;
     }
-    return false;
   }
-  if (text.empty()) return false;
-  if (pattern.front() != '?' && upper(pattern.front()) != upper(text.front())) return false;
-  return glob_matches(pattern.substr(1), text.substr(1));
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
 }
 
 }  // namespace

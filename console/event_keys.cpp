@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "console/console_error.h"
+#include "pc/pc.h"
 
 namespace console {
 namespace {

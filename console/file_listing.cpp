@@ -5,6 +5,7 @@
 #include "console/console_error.h"
 #include "console/dos_name.h"
 #include "console/number_format.h"
+#include "pc/pc.h"
 
 namespace console {
 namespace {

@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "console/console_error.h"
 #include "console/integer_math.h"
+#include "pc/pc.h"
 
 namespace console {
 namespace {
@@ -11,6 +12,8 @@ namespace {
 constexpr int draw_down_colour = 15;
 
 }  // namespace
+
+Console::Viewport Console::full_screen() { return {0, 0, pc::graphics_width - 1, pc::graphics_height - 1}; }
 
 void Console::require_graphics() const {
   if (pc_.screen().mode != pc::VideoMode::Graphics) throw ConsoleError(error::argument_out_of_range);
@@ -43,7 +46,7 @@ void Console::set_graphics_mode() {
   blank_text_grid();
   screen.cursor_row = 1;
   screen.cursor_column = 1;
-  viewport_ = Viewport{};
+  viewport_ = full_screen();
   move_point_to_centre();
   pc_.present();
 }

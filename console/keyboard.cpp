@@ -1,4 +1,5 @@
 #include "console/console.h"
+#include "pc/pc.h"
 
 namespace console {
 namespace {

@@ -5,6 +5,7 @@
 
 #include "console/integer_math.h"
 #include "console/single_from_text.h"
+#include "console/single_result.h"
 
 namespace console {
 
@@ -20,7 +21,9 @@ void prompt_number(Console& console, float& value) {
 void prompt_number_rounded(Console& console, float& value, int decimals) {
   // The rounded value stays in the caller's variable whatever the reply.
   const float scale = std::pow(10.0f, static_cast<float>(decimals));
-  value = static_cast<float>(floor_of(value * scale + 0.5f)) / scale;
+  // A value too large to be scaled is error 6, not an infinity in the brackets.
+  const float scaled = single_result(static_cast<double>(value) * scale);
+  value = static_cast<float>(floor_of(scaled + 0.5f)) / scale;
   prompt_number(console, value);
 }
 

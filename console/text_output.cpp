@@ -4,6 +4,7 @@
 #include "console/console_error.h"
 #include "console/number_format.h"
 #include "pc/font_cp437.h"
+#include "pc/pc.h"
 
 namespace console {
 

@@ -1,30 +1,31 @@
 #include "morse/timing_model.h"
 
 #include <cmath>
-#include <limits>
 
 #include "console/console.h"
 #include "console/console_error.h"
 #include "console/integer_math.h"
 #include "console/number_format.h"
+#include "console/single_result.h"
 
 namespace morse {
 
 namespace {
 
 // The standard word summed over its classes, each class counting with its value in
-// `w` (nominal widths or measured averages). Without the letter and word spaces:
+// `w` (nominal widths or measured averages), in the precision of their types, summed
+// left to right. Without the letter and word spaces:
 // "MORSE" has 9 dots, 2 dashes, 4 element spaces, 2 element long spaces; "PARIS"
 // 10 dots, 4 dashes, 9 element spaces.
 template <typename ClassValues>
-float standardWordCharacters(const ClassValues& w, CodeForm form) {
+auto standardWordCharacters(const ClassValues& w, CodeForm form) {
   if (form == CodeForm::American) return 9 * w.dot + 2 * w.dash + 4 * w.elementSpace + 2 * w.elementLongSpace;
   return 10 * w.dot + 4 * w.dash + 9 * w.elementSpace;
 }
 
 // Both words add 4 letter spaces and the word space.
 template <typename ClassValues>
-float standardWord(const ClassValues& w, CodeForm form) {
+auto standardWord(const ClassValues& w, CodeForm form) {
   return standardWordCharacters(w, form) + 4 * w.letterSpace + w.wordSpace;
 }
 
@@ -40,8 +41,7 @@ StandardWordUnits standardWordUnits(const UnitWidths& w, CodeForm form) {
 
 float boundaryBetween(float shorter, float longer) {
   if (shorter <= 0 || longer <= 0) return 0;
-  const float mean = std::sqrt(longer / shorter) * shorter;
-  return std::isfinite(mean) ? mean : 0.0f;
+  return console::single_result(std::sqrt(console::single_result(longer / shorter)) * shorter);
 }
 
 std::string boundaryText(float value) {
@@ -58,10 +58,6 @@ Boundary derived(float shorter, float longer) {
   boundary.text = boundaryText(boundary.value);
   return boundary;
 }
-
-// A stretched boundary beyond single precision (a huge ratio typed at a prompt) stays
-// the largest boundary there is rather than becoming infinite on the screen.
-float saturated(float x) { return std::isfinite(x) ? x : std::numeric_limits<float>::max(); }
 
 float squareRoot(float x) {
   if (x < 0) throw console::ConsoleError(console::error::argument_out_of_range);
@@ -97,12 +93,12 @@ const Boundary& letterSpaceBoundary(const Boundaries& b, CodeForm form) {
 void applyFarnsworthLetterSpace(Boundaries& b, CodeForm form, float farnsworthRatio) {
   const float stretch = squareRoot(farnsworthRatio);
   const Boundary& below = letterSpaceBoundary(b, form);
-  b.farnsworthLetterSpace.value = saturated(stretch * below.value);
+  b.farnsworthLetterSpace.value = console::single_result(stretch * below.value);
   b.farnsworthLetterSpace.text = below.text + " x " + boundaryText(stretch);
 }
 
 void applyFarnsworthWordSpace(Boundaries& b, float farnsworthRatio) {
-  b.farnsworthWordSpace.value = saturated(farnsworthRatio * b.letterWordSpace.value);
+  b.farnsworthWordSpace.value = console::single_result(farnsworthRatio * b.letterWordSpace.value);
   b.farnsworthWordSpace.text = b.letterWordSpace.text + " x " + boundaryText(farnsworthRatio);
 }
 
@@ -117,32 +113,52 @@ SpeedSettings deriveSpeedSettings(float characterWpm, float overallWpm, const St
   s.characterWpm = overallWpm > characterWpm ? overallWpm : characterWpm;
   if (s.characterWpm > s.overallWpm && s.overallWpm > 0 && units.wordUnits > 0) {
     const float share = units.characterUnits / units.wordUnits;  // K
-    const float ratio = (s.characterWpm / s.overallWpm - share) / (1 - share);
-    if (share < 1 && std::isfinite(ratio)) s.farnsworthRatio = ratio;
+    if (share < 1) {
+      const float speedRatio = console::single_result(s.characterWpm / s.overallWpm);
+      s.farnsworthRatio = console::single_result((speedRatio - share) / (1 - share));
+    }
   }
   s.elementMs = quotientOrZero(units.msPerUnitAt1Wpm, s.characterWpm);
   return s;
 }
 
-bool inUpperClass(float durationMs, float boundary, float elementMs) { return durationMs >= boundary * elementMs; }
+float boundaryMs(float boundary, float elementMs) { return console::single_result(boundary * elementMs); }
+
+bool inUpperClass(float durationMs, float boundary, float elementMs) {
+  return durationMs >= boundaryMs(boundary, elementMs);
+}
 
 float quotientOrZero(double numerator, double denominator) {
   if (!(denominator > 0)) return 0;
-  const auto quotient = static_cast<float>(numerator / denominator);
-  return std::isfinite(quotient) ? quotient : 0.0f;
+  return console::single_result(numerator / denominator);
 }
 
 float unitEstimate(float dotMs, float elementSpaceMs) { return (dotMs + elementSpaceMs) / 2; }
 
-float dotSpeed(float unitMs) { return quotientOrZero(1, (2 * unitMs) / 1000); }
+float dotSpeed(float unitMs) { return quotientOrZero(1, console::single_result(2 * unitMs) / 1000); }
 
-float characterSpeed(const ClassAverages& a, CodeForm form, double msPerUnitAt1Wpm) {
+namespace {
+
+template <typename Averages>
+float characterSpeedOf(const Averages& a, CodeForm form, double msPerUnitAt1Wpm) {
   if (form == CodeForm::American) {
     return quotientOrZero(msPerUnitAt1Wpm, (a.dash + 3 * a.dot + 3 * a.elementSpace) / 9);
   }
   return quotientOrZero(msPerUnitAt1Wpm, (2 * a.dot + 3 * a.elementSpace + 2 * a.dash) / 11);
 }
 
+}  // namespace
+
+float characterSpeed(const ClassAverages& a, CodeForm form, double msPerUnitAt1Wpm) {
+  return characterSpeedOf(a, form, msPerUnitAt1Wpm);
+}
+
+float characterSpeed(const LiveAverages& a, CodeForm form, double msPerUnitAt1Wpm) {
+  return characterSpeedOf(a, form, msPerUnitAt1Wpm);
+}
+
 float wordSpeed(const ClassAverages& a, CodeForm form) { return quotientOrZero(60000, standardWord(a, form)); }
+
+float wordSpeed(const LiveAverages& a, CodeForm form) { return quotientOrZero(60000, standardWord(a, form)); }
 
 }  // namespace morse

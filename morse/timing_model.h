@@ -3,8 +3,9 @@
 // times in milliseconds; speeds in words per minute of the standard word.
 //
 // No result is ever infinite or NaN: a boundary between widths of which one is 0
-// or less is 0, and a speed or width that would divide by 0 or by a negative
-// quantity is 0 (a Farnsworth ratio 1).
+// or less is 0, a speed or width that would divide by 0 or by a negative quantity
+// is 0 (a Farnsworth ratio 1), and a result too large for single precision is
+// console error 6.
 #pragma once
 
 #include <string>
@@ -44,7 +45,7 @@ struct Boundaries {
 };
 
 // Geometric mean of a shorter and a longer width, sqrt(longer / shorter) * shorter;
-// 0 when either is 0 or less, or when the mean is too large for single precision.
+// 0 when either is 0 or less.
 float boundaryBetween(float shorter, float longer);
 
 // The value rounded to two decimals in free format, without blanks around it.
@@ -79,6 +80,8 @@ struct SpeedSettings {
 // C <= 0) and F is 1 (for C <= 0 or O <= 0).
 SpeedSettings deriveSpeedSettings(float characterWpm, float overallWpm, const StandardWordUnits& units);
 
+// A boundary in milliseconds: boundary * element width.
+float boundaryMs(float boundary, float elementMs);
 // A duration belongs to the upper class of a boundary when it is at least
 // boundary * element width.
 bool inUpperClass(float durationMs, float boundary, float elementMs);
@@ -93,8 +96,18 @@ struct ClassAverages {
   float wordSpace = 0;
 };
 
-// numerator / denominator, or 0 when the denominator is 0 or less or the quotient
-// is too large for single precision.
+// The recorders' means of their five-value histories: the dot and dash sums are
+// single precision, the space sums double, and a sum with a space in it stays double.
+struct LiveAverages {
+  float dot = 0;
+  float dash = 0;
+  double elementSpace = 0;
+  double elementLongSpace = 0;
+  double letterSpace = 0;
+  double wordSpace = 0;
+};
+
+// numerator / denominator, or 0 when the denominator is 0 or less.
 float quotientOrZero(double numerator, double denominator);
 
 // u = (dot + element space) / 2.
@@ -104,7 +117,9 @@ float dotSpeed(float unitMs);
 // M1 / ((dash + 3 dot + 3 element space) / 9) (American) or
 // M1 / ((2 dot + 3 element space + 2 dash) / 11) (International).
 float characterSpeed(const ClassAverages& averages, CodeForm form, double msPerUnitAt1Wpm);
+float characterSpeed(const LiveAverages& averages, CodeForm form, double msPerUnitAt1Wpm);
 // 60000 / T, T the standard word built from the averages.
 float wordSpeed(const ClassAverages& averages, CodeForm form);
+float wordSpeed(const LiveAverages& averages, CodeForm form);
 
 }  // namespace morse

@@ -41,6 +41,10 @@ class Host {
   virtual void idle_until(std::uint64_t at_ns) {
     while (now_ns() < at_ns) charge(Operation::DelayStep);
   }
+  // The program read the tick count again, with nothing else done since it read the
+  // same count: it can see no other until the next tick, at the given machine time.
+  // The headless host jumps its virtual time there; a real host lets the time pass.
+  virtual void clock_unchanged_until(std::uint64_t /*at_ns*/) {}
   // Every timer tick and every device change up to the given machine time has been
   // reported (the real host's sound output renders no further than this).
   virtual void caught_up(std::uint64_t /*at_ns*/) {}

@@ -38,6 +38,8 @@ struct Pc::Devices {
   // A tick whose handler would start before the previous one has finished is counted
   // but its handler is skipped, as the interrupt controller would drop it.
   std::uint64_t handler_busy_until_ns = 0;
+  // The count the last machine operation read, when that operation was a clock read.
+  std::optional<std::uint32_t> count_read_last;
 };
 
 Pc::Pc(Host& host, PcConfig config)
@@ -56,6 +58,7 @@ void Pc::port_out(std::uint16_t port, std::uint8_t value) {
 }
 
 void Pc::charge(Operation operation) {
+  if (operation != Operation::ClockRead) devices_->count_read_last.reset();
   host_.charge(operation);
   run_due_ticks();
 }
@@ -97,16 +100,28 @@ void Pc::run_tick_handler(std::uint64_t tick_ns) {
 void Pc::halt() {
   Devices& d = *devices_;
   if (d.in_tick_handler) return;
+  d.count_read_last.reset();
   host_.idle_until(d.tick_clock.next_tick_ns());
   run_due_ticks();
 }
 
 std::uint32_t Pc::tick_count() {
   charge(Operation::ClockRead);
-  return devices_->tick_clock.count();
+  Devices& d = *devices_;
+  // A busy wait reads the same count until the next tick; reading it a second time in
+  // a row lets the host go straight to that tick.
+  if (d.count_read_last == d.tick_clock.count() && !d.in_tick_handler) {
+    host_.clock_unchanged_until(d.tick_clock.next_tick_ns());
+    run_due_ticks();
+  }
+  d.count_read_last = d.tick_clock.count();
+  return d.count_read_last.value();
 }
 
-void Pc::set_tick_count(std::uint32_t ticks) { devices_->tick_clock.set_count(ticks); }
+void Pc::set_tick_count(std::uint32_t ticks) {
+  devices_->count_read_last.reset();
+  devices_->tick_clock.set_count(ticks);
+}
 
 void Pc::set_timer_tick_handler(std::function<void()> handler) {
   Devices& d = *devices_;

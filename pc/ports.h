@@ -18,6 +18,11 @@ inline constexpr std::uint16_t speaker_gate = 0x61;
 inline constexpr std::uint16_t game_port = 0x201;
 }  // namespace port
 
+// Timer mode register values: low byte then high byte, mode 3 (square wave), binary,
+// for channel 0 (the system tick) and channel 2 (the speaker tone).
+inline constexpr std::uint8_t pit_channel_0_square_wave = 0x36;
+inline constexpr std::uint8_t pit_channel_2_square_wave = 0xB6;
+
 // Port 0x61: bit 0 gates timer channel 2, bit 1 connects its output to the speaker.
 inline constexpr std::uint8_t speaker_gate_timer_2 = 0x01;
 inline constexpr std::uint8_t speaker_gate_data = 0x02;

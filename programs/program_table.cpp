@@ -30,4 +30,10 @@ const ProgramEntry* find_program(std::string_view name) {
   return nullptr;
 }
 
+std::string program_names() {
+  std::string names;
+  for (const ProgramEntry& entry : table) names += (names.empty() ? "" : " ") + std::string(entry.name);
+  return names;
+}
+
 }  // namespace programs

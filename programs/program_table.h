@@ -2,6 +2,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "console/program_run.h"
@@ -17,5 +18,7 @@ struct ProgramEntry {
 std::span<const ProgramEntry> all_programs();
 // nullptr for a name that is none of the six.
 const ProgramEntry* find_program(std::string_view name);
+// The six names, one blank between them, for the command lines' help.
+std::string program_names();
 
 }  // namespace programs

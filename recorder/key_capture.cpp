@@ -62,6 +62,20 @@ void addSpace(ClassHistories& histories, SpaceClass spaceClass, int spaceMs) {
 
 }  // namespace
 
+std::optional<SpaceLabel> recordSpace(CaptureState& capture, const ClassLimits& limits, std::int16_t value) {
+  if (!store(capture, value)) return std::nullopt;
+  const int spaceMs = -value;
+  const SpaceLabel label = classifySpace(limits, spaceMs, capture.unitMs);
+  addSpace(capture.histories, label.spaceClass, spaceMs);
+  return label;
+}
+
+bool recordMark(CaptureState& capture, const ClassLimits& limits, std::int16_t value) {
+  if (!store(capture, value)) return false;
+  addMark(capture.histories, limits, value, capture.unitMs);
+  return true;
+}
+
 KeyClosedOutcome onKeyClosed(CaptureState& capture, const ClassLimits& limits, float now) {
   KeyClosedOutcome outcome;
   if (!capture.keyDown) {
@@ -75,13 +89,7 @@ KeyClosedOutcome onKeyClosed(CaptureState& capture, const ClassLimits& limits, f
       const float gap = (capture.markStart - capture.markEnd) - capture.correctionMs / 1000;
       // A space shorter than the correction is stored as 0, never as a positive
       // value that would read as a mark.
-      const std::int16_t value = std::min<std::int16_t>(storedMilliseconds(-1000 * gap), 0);
-      if (store(capture, value)) {
-        const int spaceMs = -value;
-        const SpaceLabel label = classifySpace(limits, spaceMs, capture.unitMs);
-        addSpace(capture.histories, label.spaceClass, spaceMs);
-        outcome.space = label;
-      }
+      outcome.space = recordSpace(capture, limits, std::min<std::int16_t>(storedMilliseconds(-1000 * gap), 0));
     }
   }
   capture.lastClosedTime = now;
@@ -92,8 +100,7 @@ bool pollRelease(CaptureState& capture, const ClassLimits& limits, float now) {
   if (!(now - capture.lastClosedTime > releaseAfterSeconds && capture.keyDown)) return false;
   capture.markEnd = capture.lastClosedTime;
   const float mark = (capture.markEnd - capture.markStart) + capture.correctionMs / 1000;
-  const std::int16_t value = std::max<std::int16_t>(storedMilliseconds(1000 * mark), 0);
-  if (store(capture, value)) addMark(capture.histories, limits, value, capture.unitMs);
+  recordMark(capture, limits, std::max<std::int16_t>(storedMilliseconds(1000 * mark), 0));
   capture.keyDown = false;
   return true;
 }

@@ -47,6 +47,12 @@ struct KeyClosedOutcome {
   std::optional<SpaceLabel> space;  // the space that ended, for the "SPACE:" line
 };
 
+// Stores a measured space (0 or less) or mark at nextIndex and sorts it into its
+// history, as the key events do. Nothing when the store is full; a space gives the
+// label of its "SPACE:" line.
+std::optional<SpaceLabel> recordSpace(CaptureState& capture, const ClassLimits& limits, std::int16_t value);
+bool recordMark(CaptureState& capture, const ClassLimits& limits, std::int16_t value);
+
 // A key-closed event at time `now` (seconds).
 KeyClosedOutcome onKeyClosed(CaptureState& capture, const ClassLimits& limits, float now);
 

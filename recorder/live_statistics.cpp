@@ -41,17 +41,16 @@ bool firstGroupReady(const ClassHistories& h) { return h.dot.full && h.dash.full
 // only when positive), and the dot and character speeds; returns the element-space
 // mean in double precision.
 double measureElements(morse::CodeForm form, double m1, CaptureState& capture, LiveStatistics& st,
-                       morse::ClassAverages& means) {
+                       morse::LiveAverages& means) {
   const ClassHistories& h = capture.histories;
   means.dot = ringMean(h.dot);
   means.dash = ringMean(h.dash);
-  const double elementSpace = ringMeanDouble(h.elementSpace);
-  means.elementSpace = static_cast<float>(elementSpace);
-  const auto measuredUnit = static_cast<float>((means.dot + elementSpace) / 2);
+  means.elementSpace = ringMeanDouble(h.elementSpace);
+  const auto measuredUnit = static_cast<float>((means.dot + means.elementSpace) / 2);
   if (measuredUnit > 0) capture.unitMs = measuredUnit;
   st.dotSpeed = morse::dotSpeed(capture.unitMs);
   st.characterSpeed = morse::characterSpeed(means, form, m1);
-  return elementSpace;
+  return means.elementSpace;
 }
 
 std::vector<std::string> speedLines(const LiveStatistics& st) {
@@ -62,7 +61,7 @@ std::vector<std::string> speedLines(const LiveStatistics& st) {
 std::vector<std::string> americanStatistics(double m1, CaptureState& capture, LiveStatistics& st) {
   ClassHistories& h = capture.histories;
   if (!firstGroupReady(h)) return {};
-  morse::ClassAverages means;
+  morse::LiveAverages means;
   const double elementSpace = measureElements(morse::CodeForm::American, m1, capture, st, means);
   const float u = capture.unitMs;
   st.dot = {quotientOrZero(m1, means.dot), quotientOrZero(means.dot, u), 0};
@@ -86,9 +85,9 @@ std::vector<std::string> americanStatistics(double m1, CaptureState& capture, Li
   if (takeFresh(h.letterSpace)) st.letterSpace = spaceFigures(h.letterSpace, letterSpace, 3, m1, u);
   if (takeFresh(h.wordSpace)) {
     st.wordSpace = spaceFigures(h.wordSpace, wordSpace, 6, m1, u);
-    means.elementLongSpace = static_cast<float>(longSpace);
-    means.letterSpace = static_cast<float>(letterSpace);
-    means.wordSpace = static_cast<float>(wordSpace);
+    means.elementLongSpace = longSpace;
+    means.letterSpace = letterSpace;
+    means.wordSpace = wordSpace;
     st.wordSpeed = morse::wordSpeed(means, morse::CodeForm::American);
   }
   lines.push_back(threeFigureLine("ELEMENT SPACE LONG:", st.elementLongSpace));
@@ -101,12 +100,12 @@ std::vector<std::string> americanStatistics(double m1, CaptureState& capture, Li
 std::vector<std::string> internationalStatistics(double m1, CaptureState& capture, LiveStatistics& st) {
   ClassHistories& h = capture.histories;
   if (!firstGroupReady(h)) return {};
-  morse::ClassAverages means;
+  morse::LiveAverages means;
   const double elementSpace = measureElements(morse::CodeForm::International, m1, capture, st, means);
   const double letterSpace = ringMeanDouble(h.letterSpace);
   const double wordSpace = ringMeanDouble(h.wordSpace);
-  means.letterSpace = static_cast<float>(letterSpace);
-  means.wordSpace = static_cast<float>(wordSpace);
+  means.letterSpace = letterSpace;
+  means.wordSpace = wordSpace;
   st.avgLetterSpace = letterSpace;
   const float u = capture.unitMs;
   st.dot = {quotientOrZero(m1, u), quotientOrZero(means.dot, u), 0};

@@ -148,6 +148,9 @@ void runRecordingLoop(RecordingSession& s) {
     if (s.console.poll_key() == escKey) return;
     takeKeyEvents(s);
     const float t = s.clock.now();
+    // The reading may have let ticks pass that found the key closed (the machine was
+    // held up meanwhile): they come first, or a held key would read as released.
+    takeKeyEvents(s);
     if (pollRelease(s.capture, s.limits, t)) s.sidetone.releaseSound();
     takeKeyEvents(s);
     if (!s.capture.waitingForFirstMark && !s.capture.keyDown) {

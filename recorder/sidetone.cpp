@@ -1,41 +1,38 @@
 #include "recorder/sidetone.h"
 
-#include "pc/ports.h"
+#include "console/port_map.h"
 
 namespace recorder {
 namespace {
 
-// Mode register value: channel 2, low byte then high byte, mode 3 (square wave), binary.
-constexpr int channel2SquareWave = 0xB6;
-constexpr int speakerOnBits = pc::speaker_gate_timer_2 | pc::speaker_gate_data;
+constexpr int speakerOnBits = console::speaker_gate_timer_2 | console::speaker_gate_data;
 
 }  // namespace
 
 Sidetone::~Sidetone() {
-  // The console refuses every call once a break is pending, so the speaker is
-  // silenced on the machine directly.
-  if (sounding_) console_.machine().port_out(pc::port::speaker_gate, speakerOff_);
+  if (sounding_) off();
 }
 
 void Sidetone::prepare() {
-  speakerOff_ = static_cast<std::uint8_t>(console_.port_in(pc::port::speaker_gate));
-  console_.port_out(pc::port::pit_mode, channel2SquareWave);
-  speakerBase_ = static_cast<std::uint8_t>(console_.port_in(pc::port::speaker_gate));
+  speakerOff_ = static_cast<std::uint8_t>(console_.port_in(console::port::speaker_gate));
+  console_.port_out(console::port::pit_mode, console::pit_channel_2_square_wave);
+  speakerBase_ = static_cast<std::uint8_t>(console_.port_in(console::port::speaker_gate));
   setPitch(closureToneHigh);
 }
 
 void Sidetone::setPitch(int toneHigh) {
-  console_.port_out(pc::port::pit_channel_2, 0);
-  console_.port_out(pc::port::pit_channel_2, toneHigh);
+  console_.port_out(console::port::pit_channel_2, 0);
+  console_.port_out(console::port::pit_channel_2, toneHigh);
 }
 
 void Sidetone::on() {
   sounding_ = true;
-  console_.port_out(pc::port::speaker_gate, speakerBase_ | speakerOnBits);
+  console_.port_out(console::port::speaker_gate, speakerBase_ | speakerOnBits);
 }
 
 void Sidetone::off() {
-  console_.port_out(pc::port::speaker_gate, speakerOff_);
+  // Through the restore ports: the clean-up calls this while a break is pending.
+  console_.restore().port_out(console::port::speaker_gate, speakerOff_);
   sounding_ = false;
 }
 

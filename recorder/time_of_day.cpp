@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "console/number_format.h"
-#include "pc/tick_clock.h"
 
 namespace recorder {
 namespace {
@@ -19,7 +18,14 @@ ClockFields clockFields(std::string_view text) {
   return {field(0), field(3), field(6)};
 }
 
-constexpr double secondsPerDay = 86400;
+// The seconds with their fraction, which set_time_text drops. Below 0.1 s the
+// 15-digit text can take the exponent form ("9.79852676391602E-2"), which would set
+// the first digit as the seconds; those are written as the whole seconds they are.
+std::string secondsText(double seconds) {
+  const std::string text = console::trim_left(console::number_text_15(seconds));
+  if (text.find('E') == std::string::npos) return text;
+  return console::trim_left(console::number_text(static_cast<float>(std::floor(seconds))));
+}
 
 }  // namespace
 
@@ -42,24 +48,22 @@ RepairedClock repairedClock(std::string_view startClock, float elapsedMinutes, f
   }
   repaired.timeText = console::trim_left(console::number_text(static_cast<float>(t.hours))) + ":" +
                       console::trim_left(console::number_text(static_cast<float>(t.minutes))) + ":" +
-                      console::trim_left(console::number_text_15(t.seconds));
+                      secondsText(t.seconds);
   return repaired;
 }
 
 TimeOfDayGuard::TimeOfDayGuard(console::Console& console) : console_(console), startClock_(console.time_text()) {
   console_.set_time_text("00:00:01");
-  setAtNs_ = console_.machine().now_ns();
+  setAtNs_ = console_.restore().machine_time_ns();
 }
 
 TimeOfDayGuard::~TimeOfDayGuard() {
   if (repaired_) return;
-  // The console refuses every call once a break is pending, so the clock is set on
-  // the machine directly, from the machine's own running time.
-  pc::Pc& machine = console_.machine();
+  // From the machine's own running time, which a break does not stop.
+  console::MachineRestore& machine = console_.restore();
   const ClockFields t = clockFields(startClock_);
-  const double passed = static_cast<double>(machine.now_ns() - setAtNs_) / 1e9;
-  const double seconds = std::fmod(t.hours * 3600 + t.minutes * 60 + t.seconds + passed, secondsPerDay);
-  machine.set_tick_count(pc::ticks_for_seconds_since_midnight(std::floor(seconds)));
+  const double passed = static_cast<double>(machine.machine_time_ns() - setAtNs_) / 1e9;
+  machine.set_time_of_day(t.hours * 3600 + t.minutes * 60 + t.seconds + passed);
 }
 
 void TimeOfDayGuard::repair(float elapsedMinutes, float elapsedSeconds) {

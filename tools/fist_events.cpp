@@ -19,11 +19,15 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "morse/code_table.h"
+#include "programs/main/command_line.h"
 
 namespace {
 
@@ -170,75 +174,108 @@ class EventWriter {
   int elementNumber_ = 0;
 };
 
-int usage() {
-  std::cerr << "usage: fist-events --form american|international --wpm WPM [--overall-wpm WPM]\n"
-               "                   [--dot-weight X] [--dash-ratio X] [--element-space X] [--letter-space X]\n"
-               "                   [--word-space X] [--jitter X] [--seed N] [--start S] [--esc-after S]\n"
-               "                   [--set-element N=ELEMENTS]...\n"
-               "                   (--text TEXT | --text-file FILE)\n";
-  return 2;
-}
-
 // The whole text as one number of the value's type, within its range.
 template <typename Number>
-bool parseNumber(std::string_view text, Number& value) {
+std::optional<Number> numberFrom(std::string_view text) {
+  Number value{};
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size();
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<double> positiveNumberFrom(std::string_view text) {
+  const std::optional<double> value = numberFrom<double>(text);
+  if (!value || !(*value > 0)) return std::nullopt;
+  return value;
+}
+
+// "N=ELEMENTS": element N (from 1) keyed ELEMENTS elements long.
+std::optional<std::pair<int, double>> setElementFrom(std::string_view text) {
+  const std::size_t equals = text.find('=');
+  if (equals == std::string_view::npos) return std::nullopt;
+  const std::optional<int> number = numberFrom<int>(text.substr(0, equals));
+  const std::optional<double> elements = positiveNumberFrom(text.substr(equals + 1));
+  if (!number || *number < 1 || !elements) return std::nullopt;
+  return std::pair{*number, *elements};
+}
+
+std::optional<morse::CodeForm> formFrom(std::string_view text) {
+  if (text == "american") return morse::CodeForm::American;
+  if (text == "international") return morse::CodeForm::International;
+  return std::nullopt;
+}
+
+std::optional<std::string> fileText(const std::string& name) {
+  std::ifstream in{name};
+  if (!in) return std::nullopt;
+  std::stringstream contents;
+  contents << in.rdbuf();
+  return contents.str();
+}
+
+// Every option of the command, one line each.
+void addOptions(command_line::Command& command, Fist& fist, std::string& text) {
+  const auto number = [&](const std::string& name, double& target, const std::string& help) {
+    command.add_read_option(name, target, numberFrom<double>, "is not a number", help)->type_name("X");
+  };
+  command
+      .add_read_option("--form", fist.form, formFrom, "is neither american nor international",
+                       "The code form (default international)")
+      ->type_name("american|international");
+  command
+      .add_read_option("--wpm", fist.characterWpm, positiveNumberFrom, "is not a speed above 0",
+                       "The character speed in words per minute (default 18)")
+      ->type_name("WPM");
+  number("--overall-wpm", fist.overallWpm, "A slower overall speed: Farnsworth spacing");
+  number("--dot-weight", fist.dotWeight, "Dots this many times their nominal length");
+  number("--dash-ratio", fist.dashRatio, "The dash in elements; long dashes keep their proportion to it");
+  number("--element-space", fist.elementSpace, "Spaces inside a character, times their nominal width");
+  number("--letter-space", fist.letterSpace, "Letter spaces, times their nominal width");
+  number("--word-space", fist.wordSpace, "Word spaces, times their nominal width");
+  number("--jitter", fist.jitter, "The relative standard deviation of every element");
+  command
+      .add_read_option("--seed", fist.seed, numberFrom<std::uint64_t>, "is not a whole number of 0 to 2^64-1",
+                       "The seed of the jitter")
+      ->type_name("N");
+  number("--start", fist.startSeconds, "The first key-down, in seconds");
+  number("--esc-after", fist.escAfterSeconds, "The press of Esc, in seconds after the last key-up");
+  command.app()
+      .add_option_function<std::vector<std::string>>(
+          "--set-element",
+          [&fist](const std::vector<std::string>& settings) {
+            for (const std::string& setting : settings) {
+              const std::optional<std::pair<int, double>> set = setElementFrom(setting);
+              if (!set) throw CLI::ValidationError("--set-element", "\"" + setting + "\" is not N=ELEMENTS");
+              fist.setElements[set->first] = set->second;
+            }
+          },
+          "Keys element N (marks and spaces counted together from 1) ELEMENTS elements long")
+      ->type_name("N=ELEMENTS")
+      ->take_all();
+  CLI::Option_group* const source = command.app().add_option_group("text", "What to key: one of the two");
+  source->add_option("--text", text, "The text to key")->type_name("TEXT");
+  source
+      ->add_option_function<std::string>(
+          "--text-file",
+          [&text](const std::string& name) {
+            std::optional<std::string> contents = fileText(name);
+            if (!contents) throw CLI::ValidationError("--text-file", name + ": cannot read the file");
+            text = std::move(*contents);
+          },
+          "A file with the text to key")
+      ->type_name("FILE");
+  source->require_option(1);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  command_line::Command command("fist-events",
+                                "Keys a text with a seeded model of a human fist, as hand-key events for fistlab-run.");
   Fist fist;
   std::string text;
-  bool haveText = false;
-  const std::map<std::string_view, double*> numbers = {
-      {"--wpm", &fist.characterWpm},           {"--overall-wpm", &fist.overallWpm},
-      {"--dot-weight", &fist.dotWeight},       {"--dash-ratio", &fist.dashRatio},
-      {"--element-space", &fist.elementSpace}, {"--letter-space", &fist.letterSpace},
-      {"--word-space", &fist.wordSpace},       {"--jitter", &fist.jitter},
-      {"--start", &fist.startSeconds},         {"--esc-after", &fist.escAfterSeconds},
-  };
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string_view option = argv[i];
-    const std::string_view value = argv[i + 1];
-    if (const auto found = numbers.find(option); found != numbers.end()) {
-      if (!parseNumber(value, *found->second)) {
-        std::cerr << "fist-events: " << option << " needs a number, not \"" << value << "\"\n";
-        return 2;
-      }
-    } else if (option == "--seed") {
-      if (!parseNumber(value, fist.seed)) return usage();
-    } else if (option == "--set-element") {
-      const std::size_t equals = value.find('=');
-      int number = 0;
-      double elements = 0;
-      if (equals == std::string_view::npos || !parseNumber(value.substr(0, equals), number) || number < 1 ||
-          !parseNumber(value.substr(equals + 1), elements) || !(elements > 0)) {
-        return usage();
-      }
-      fist.setElements[number] = elements;
-    } else if (option == "--form") {
-      if (value != "american" && value != "international") return usage();
-      fist.form = value == "american" ? morse::CodeForm::American : morse::CodeForm::International;
-    } else if (option == "--text") {
-      text = value;
-      haveText = true;
-    } else if (option == "--text-file") {
-      std::ifstream in{std::string(value)};
-      if (!in) {
-        std::cerr << "fist-events: cannot read " << value << "\n";
-        return 1;
-      }
-      std::stringstream contents;
-      contents << in.rdbuf();
-      text = contents.str();
-      haveText = true;
-    } else {
-      return usage();
-    }
-  }
-  if (argc % 2 == 0 || !haveText || !(fist.characterWpm > 0)) return usage();
+  addOptions(command, fist, text);
+  if (const std::optional<int> status = command.parse(argc, argv)) return *status;
   EventWriter(fist).text(text);
   return 0;
 }

@@ -1,5 +1,4 @@
 // fistlab: runs one of the six programs in a real window.
-//   fistlab PROGRAM --dir DIR [--scale N]
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -12,30 +11,36 @@
 #include "console/program_run.h"
 #include "pc/host/sdl/sdl_host.h"
 #include "pc/pc.h"
+#include "programs/main/command_line.h"
 #include "programs/program_table.h"
+#include "programs/user_folder.h"
 
 namespace {
 
-constexpr int exit_usage = 2;
 constexpr int exit_no_window = 3;
 
 struct Options {
   std::string program;
-  std::filesystem::path dir = ".";
+  std::optional<std::filesystem::path> dir;  // none given: the default folder
   int scale = 0;
 };
-
-int usage(std::string_view problem) {
-  if (!problem.empty()) std::cerr << "fistlab: " << problem << "\n";
-  std::cerr << "usage: fistlab PROGRAM [--dir DIR] [--scale N]\n  PROGRAM:";
-  for (const programs::ProgramEntry& entry : programs::all_programs()) std::cerr << " " << entry.name;
-  std::cerr << "\n";
-  return exit_usage;
-}
 
 std::optional<int> scale_from(std::string_view text) {
   if (text.size() != 1 || text[0] < '1' || text[0] > '9') return std::nullopt;
   return text[0] - '0';
+}
+
+// Every option of the command, one line each.
+void add_options(command_line::Command& command, Options& options) {
+  CLI::App& app = command.app();
+  app.add_option("PROGRAM", options.program, "One of: " + programs::program_names())->type_name("");
+  app.add_option("--dir", options.dir,
+                 "The program's current directory (default: ., or the user's own folder when installed)")
+      ->type_name("DIR");
+  command
+      .add_read_option("--scale", options.scale, scale_from, "is not a whole number from 1 to 9",
+                       "A fixed window scale (default: the largest that fits)")
+      ->type_name("N");
 }
 
 // The emulated PC's clock starts at the local time of day.
@@ -56,33 +61,28 @@ void wait_for_any_key(pc::Pc& machine) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  command_line::Command command("fistlab", "Runs one program of the kit in a window.");
   Options options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--dir" && i + 1 < argc) {
-      options.dir = argv[++i];
-    } else if (arg == "--scale" && i + 1 < argc) {
-      const auto scale = scale_from(argv[++i]);
-      if (!scale) return usage("--scale takes a whole number from 1 to 9");
-      options.scale = *scale;
-    } else if (!arg.empty() && arg[0] != '-' && options.program.empty()) {
-      options.program = arg;
-    } else {
-      return usage("unexpected argument " + std::string(arg));
-    }
-  }
-  if (options.program.empty()) return usage("");
+  add_options(command, options);
+  if (const std::optional<int> status = command.parse(argc, argv)) return *status;
+  if (options.program.empty()) return command.refuse("no program given");
   const programs::ProgramEntry* entry = programs::find_program(options.program);
-  if (entry == nullptr) return usage("no program called " + options.program);
+  if (entry == nullptr) return command.refuse("there is no program called \"" + options.program + "\"");
   if (entry->main == nullptr) {
     std::cerr << "fistlab: " << entry->title << " is not built yet\n";
     return 1;
   }
-  std::error_code error;
-  if (!std::filesystem::is_directory(options.dir, error)) {
-    std::cerr << "fistlab: " << options.dir.string() << " is not a directory\n";
-    return exit_usage;
+  if (!options.dir) {
+    try {
+      options.dir = programs::default_program_folder("fistlab", std::cerr);
+    } catch (const programs::UserFolderError& failure) {
+      std::cerr << "fistlab: " << failure.what() << "\n";
+      return 1;
+    }
   }
+  std::error_code error;
+  if (!std::filesystem::is_directory(*options.dir, error))
+    return command.refuse(options.dir->string() + ": no such folder");
 
   pc::SdlHostConfig config;
   config.title = "fistlab - " + std::string(entry->title);
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
   std::cerr << host->warnings();
 
   pc::PcConfig pc_config;
-  pc_config.current_directory = std::filesystem::absolute(options.dir);
+  pc_config.current_directory = std::filesystem::absolute(*options.dir);
   pc_config.start_seconds_since_midnight = local_seconds_since_midnight();
   pc::Pc machine(*host, pc_config);
   host->attach(machine);

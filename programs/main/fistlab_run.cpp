@@ -14,29 +14,24 @@
 
 #include "pc/host/headless/input_error.h"
 #include "programs/headless_machine.h"
+#include "programs/main/command_line.h"
 #include "programs/program_table.h"
+#include "programs/user_folder.h"
 
 namespace {
 
 namespace exit_status {
 constexpr int run_failed = 1;
-constexpr int bad_command_line = 2;
 }  // namespace exit_status
 
-constexpr std::string_view usage =
-    "usage: fistlab-run PROGRAM [--dir DIR] [--replies FILE] [--events FILE] [--transcript FILE]\n"
-    "                   [--screens DIR] [--max-seconds S] [--clock HH:MM:SS]\n"
-    "                   [--microphone none|silence|tone[:HZ]|FILE.wav]\n"
-    "  PROGRAM: keldrin varnost ostbrook quenlow tillamar marrowby\n";
-
-// A command line or an input file that cannot be used: exit status 2.
+// An input file that cannot be used: exit status 2, as for a bad command line.
 struct BadInvocation {
   std::string message;
 };
 
 struct CommandLine {
   std::string program;
-  std::filesystem::path directory = ".";
+  std::optional<std::filesystem::path> directory;  // none given: the default folder
   std::optional<std::filesystem::path> replies_file;
   std::optional<std::filesystem::path> events_file;
   std::optional<std::filesystem::path> transcript_file;
@@ -71,60 +66,36 @@ std::optional<double> clock_from(std::string_view text) {
   return std::nullopt;
 }
 
-CommandLine parse_command_line(int argc, char** argv) {
-  CommandLine line;
-  bool have_program = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    if (!arg.starts_with("--")) {
-      if (have_program)
-        throw BadInvocation{"more than one program given (\"" + line.program + "\", \"" + std::string(arg) + "\")"};
-      line.program = arg;
-      have_program = true;
-      continue;
-    }
-    std::string_view name = arg;
-    std::optional<std::string_view> value;
-    if (const auto equals = arg.find('='); equals != std::string_view::npos) {
-      name = arg.substr(0, equals);
-      value = arg.substr(equals + 1);
-    } else if (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--")) {
-      value = argv[i + 1];
-    }
-    const auto take_value = [&]() -> std::string {
-      if (!value) throw BadInvocation{std::string(name) + " needs a value"};
-      if (arg.find('=') == std::string_view::npos) ++i;
-      return std::string(*value);
-    };
-    if (name == "--dir") {
-      line.directory = take_value();
-    } else if (name == "--replies") {
-      line.replies_file = take_value();
-    } else if (name == "--events") {
-      line.events_file = take_value();
-    } else if (name == "--transcript") {
-      line.transcript_file = take_value();
-    } else if (name == "--screens") {
-      line.screens_directory = take_value();
-    } else if (name == "--max-seconds") {
-      const std::string text = take_value();
-      const std::optional<double> seconds = number_from(text);
-      if (!seconds || *seconds <= 0)
-        throw BadInvocation{"--max-seconds: \"" + text + "\" is not a number of seconds above 0"};
-      line.max_seconds = *seconds;
-    } else if (name == "--clock") {
-      const std::string text = take_value();
-      const std::optional<double> seconds = clock_from(text);
-      if (!seconds) throw BadInvocation{"--clock: \"" + text + "\" is not a time of day HH:MM:SS"};
-      line.clock_seconds = *seconds;
-    } else if (name == "--microphone") {
-      line.microphone = take_value();
-    } else {
-      throw BadInvocation{"unknown option " + std::string(name)};
-    }
-  }
-  if (!have_program) throw BadInvocation{"no program given"};
-  return line;
+std::optional<double> positive_seconds_from(std::string_view text) {
+  const std::optional<double> seconds = number_from(text);
+  if (!seconds || *seconds <= 0) return std::nullopt;
+  return seconds;
+}
+
+// Every option of the command, one line each.
+void add_options(command_line::Command& command, CommandLine& line) {
+  CLI::App& app = command.app();
+  app.add_option("PROGRAM", line.program, "One of: " + programs::program_names())->type_name("");
+  app.add_option("--dir", line.directory,
+                 "The program's current directory (default: ., or the user's own folder when installed)")
+      ->type_name("DIR");
+  app.add_option("--replies", line.replies_file, "One reply per line, typed once the program asks")->type_name("FILE");
+  app.add_option("--events", line.events_file, "Lines SECONDS EVENT: key-down, key-up or press NAME")
+      ->type_name("FILE");
+  app.add_option("--transcript", line.transcript_file, "Where the transcript goes (default: standard output)")
+      ->type_name("FILE");
+  app.add_option("--screens", line.screens_directory, "A folder for the screen captures")->type_name("DIR");
+  command
+      .add_read_option("--max-seconds", line.max_seconds, positive_seconds_from, "is not a number of seconds above 0",
+                       "The virtual-time limit (default 600)")
+      ->type_name("S");
+  command
+      .add_read_option("--clock", line.clock_seconds, clock_from, "is not a time of day HH:MM:SS",
+                       "The time of day at the start (default 12:00:00)")
+      ->type_name("HH:MM:SS");
+  app.add_option("--microphone", line.microphone, "What the sound card hears")
+      ->type_name("none|silence|tone[:HZ]|FILE.wav")
+      ->capture_default_str();
 }
 
 std::string read_file(const std::filesystem::path& file) {
@@ -168,11 +139,11 @@ programs::MachineOptions machine_options(const CommandLine& line) {
   const programs::ProgramEntry* entry = programs::find_program(line.program);
   if (entry == nullptr) throw BadInvocation{"there is no program called \"" + line.program + "\""};
   std::error_code error;
-  if (!std::filesystem::is_directory(line.directory, error)) {
-    throw BadInvocation{line.directory.string() + ": no such folder"};
+  if (!std::filesystem::is_directory(*line.directory, error)) {
+    throw BadInvocation{line.directory->string() + ": no such folder"};
   }
   programs::MachineOptions options;
-  options.directory = line.directory;
+  options.directory = *line.directory;
   if (line.replies_file) options.replies = replies_from(read_file(*line.replies_file));
   if (line.events_file) {
     try {
@@ -210,20 +181,20 @@ std::string stop_note(const programs::MachineResult& result, const CommandLine& 
 }  // namespace
 
 int main(int argc, char** argv) {
+  command_line::Command command("fistlab-run", "Runs one program of the kit on the headless machine, in virtual time.");
   CommandLine line;
+  add_options(command, line);
+  if (const std::optional<int> status = command.parse(argc, argv)) return *status;
+  if (line.program.empty()) return command.refuse("no program given");
   programs::MachineOptions options;
   try {
-    for (int i = 1; i < argc; ++i) {
-      if (std::string_view(argv[i]) == "--help") {
-        std::cout << usage;
-        return 0;
-      }
-    }
-    line = parse_command_line(argc, argv);
+    if (!line.directory) line.directory = programs::default_program_folder("fistlab-run", std::cerr);
     options = machine_options(line);
   } catch (const BadInvocation& bad) {
-    std::cerr << "fistlab-run: " << bad.message << "\n" << usage;
-    return exit_status::bad_command_line;
+    return command.refuse(bad.message);
+  } catch (const programs::UserFolderError& error) {
+    std::cerr << "fistlab-run: " << error.what() << "\n";
+    return exit_status::run_failed;
   }
 
   try {

@@ -222,5 +222,29 @@ TEST(AnalyzerFlow, RecordingsWithoutMeasuresShowZerosNotInfinities) {
   }
 }
 
+// Answers too large for single precision, at the options of the overall pass: the
+// trap ends the program with error 6 instead of showing INF or going on with 1.
+TEST(AnalyzerFlow, ResultsTooLargeForSinglePrecisionEndWithError6) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> options;  // from the time-list question on
+  };
+  const Case cases[] = {
+      {"Farnsworth ratio 1E37", {"", "", "", "", "1E37"}},
+      {"character speed 1E39", {"", "", "1E39"}},
+      {"dot dash boundary 1E38", {"", "", "", "", "", "", "1E38"}},
+      {"character speed 3E38 at overall speed 0.01", {"", "", "3E38", ".01"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto result =
+        runAnalyzer("varnost", {{"IM-TWO.DAT", "IM-UNITS.DTA"}, concat({{"IM-TWO.DAT"}, c.options, enters(20)})});
+    EXPECT_EQ(result.outcome, MachineOutcome::Ended);
+    EXPECT_NE(result.transcript.find("UNEXPECTED ERROR, ENDING PROGRAM\nERROR # 6 \n"), std::string::npos)
+        << result.transcript;
+    EXPECT_TRUE(showsNoInfinityOrNan(result.transcript)) << result.transcript;
+  }
+}
+
 }  // namespace
 }  // namespace analyzer

@@ -4,6 +4,7 @@
 
 #include "console/console_error.h"
 #include "pc/ports.h"
+#include "pc/tick_clock.h"
 #include "tests/console/console_rig.h"
 
 namespace console::testing {
@@ -107,6 +108,33 @@ TEST(Ports, NumbersOutsideTheIoSpaceAreErrors) {
   EXPECT_EQ(rig.console.port_in(0x300), 0xFF);
   EXPECT_EQ(error_number([&] { rig.console.port_in(0x10000); }), error::argument_out_of_range);
   EXPECT_EQ(error_number([&] { rig.console.port_out(-1, 0); }), error::argument_out_of_range);
+}
+
+// The clean-up of a program that a break ends runs while the break is pending: the
+// restore calls still reach the machine where every other call ends the program.
+TEST(Ports, RestoreCallsWorkWhileABreakIsPending) {
+  ConsoleRig rig;
+  int ticks = 0;
+  rig.console.on_timer_tick([&] { ++ticks; });
+  rig.machine.request_break();
+  EXPECT_THROW(rig.console.port_out(pc::port::speaker_gate, 0x03), ProgramEnd);
+
+  MachineRestore& restore = rig.console.restore();
+  restore.port_out(pc::port::speaker_gate, 0x03);
+  EXPECT_TRUE(rig.machine.speaker().sounding);
+  restore.port_out(pc::port::speaker_gate, 0x00);
+  EXPECT_FALSE(rig.machine.speaker().sounding);
+  EXPECT_EQ(restore.port_in(pc::port::speaker_gate) & 0x03, 0);
+
+  // Whole seconds, carried over midnight.
+  restore.set_time_of_day(86400 + 3723.9);
+  EXPECT_EQ(rig.machine.tick_count(), pc::ticks_for_seconds_since_midnight(3723));
+
+  restore.remove_timer_tick();
+  const int ticks_before = ticks;
+  rig.host.time_ns += 1000000000;
+  rig.machine.charge(pc::Operation::ClockRead);
+  EXPECT_EQ(ticks, ticks_before);
 }
 
 }  // namespace

@@ -52,10 +52,22 @@ TEST(FileListing, PatternMatching) {
       {"A?.DAT", "AB.DAT", true},
       {"A?.DAT", "A.DAT", false},
       {"*.D?T", "X.DAT", true},
+      {"*A*B", "XAYB", true},
+      {"*A*B", "XAYBC", false},
+      {"A*B*C", "ABBBC", true},
+      {"**?", "", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(dos_pattern_matches(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
   }
+}
+
+// Ten "*" against forty characters that never match took minutes when every "*"
+// tried every split; the test would hang rather than fail without the linear match.
+TEST(FileListing, ManyWildcardsAgainstALongNameAnswerAtOnce) {
+  const std::string pattern = std::string(10, '*') + "B";
+  EXPECT_FALSE(dos_pattern_matches(pattern, std::string(40, 'A')));
+  EXPECT_TRUE(dos_pattern_matches("*A*A*A*A*A*A*A*A*A*A", std::string(40, 'A')));
 }
 
 }  // namespace

@@ -36,12 +36,14 @@ TEST(ProgramRun, EndAndBreakUnwindAndPutEverythingBack) {
 
   int ticks = 0;
   static int* tick_counter = nullptr;
+  static pc::Pc* machine = nullptr;
   tick_counter = &ticks;
+  machine = &rig.machine;
   EXPECT_EQ(run_program(rig.console,
                         [](Console& c) {
                           c.set_graphics_mode();
                           c.on_timer_tick([] { ++*tick_counter; });
-                          c.machine().request_break();
+                          machine->request_break();
                           c.poll_key();
                           ADD_FAILURE() << "the break did not end the program";
                         }),

@@ -60,6 +60,19 @@ TEST(Prompts, RoundedNumberEntryStoresTheRoundedDefault) {
   }
 }
 
+// A default too large to be scaled for its decimals is error 6 before anything is
+// shown, rather than "[ INF ]"; the largest one that scales is shown as it is.
+TEST(Prompts, RoundedDefaultTooLargeToScaleIsAnOverflow) {
+  ConsoleRig rig;
+  float value = 4.58e37f;
+  EXPECT_EQ(error_number([&] { prompt_number_rounded(rig.console, value, 2); }), error::overflow);
+  EXPECT_EQ(rig.host.transcript, "");
+  rig.host.reply("");
+  value = 3e36f;
+  prompt_number_rounded(rig.console, value, 2);
+  EXPECT_EQ(rig.host.transcript, " [ 3E+36 ] ? \n");
+}
+
 TEST(Prompts, TextEntryAndTwoWayAnswers) {
   struct Case {
     const char* reply;

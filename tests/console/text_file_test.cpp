@@ -93,6 +93,13 @@ TEST(TextFiles, NamesFollowDosRules) {
       {"A<B", error::bad_file_name},
       {"A|B", error::bad_file_name},
       {"A\"B", error::bad_file_name},
+      {"AM+Q.DAT", error::bad_file_name},
+      {"A;B", error::bad_file_name},
+      {"A=B", error::bad_file_name},
+      {"A[1].DAT", error::bad_file_name},
+      {"A,B", error::bad_file_name},
+      {"C:AM-29.DAT", error::bad_file_name},
+      {"S+B\\AM-29.DAT", error::bad_file_name},
       {"A\x01"
        "B",
        error::bad_file_name},

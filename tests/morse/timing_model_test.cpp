@@ -101,11 +101,13 @@ TEST(TimingModel, FarnsworthStretchesTheSpaces) {
   EXPECT_FLOAT_EQ(b.farnsworthLetterSpace.value, 4);
   EXPECT_EQ(b.farnsworthLetterSpace.text, "1.73 x 2");
 
-  // A ratio typed absurdly large saturates: no infinity reaches a prompt.
+  // A stretched boundary too large for single precision is error 6: no infinity
+  // reaches a prompt.
   b.letterWordSpace.value = 1e30f;
-  applyFarnsworthWordSpace(b, 1e30f);
-  EXPECT_EQ(b.farnsworthWordSpace.value, std::numeric_limits<float>::max());
-  EXPECT_EQ(b.farnsworthWordSpace.text, "4.58 x 1E+30");
+  b.elementSpaceLetterSpace.value = 1e30f;
+  EXPECT_EQ(error_number([&] { applyFarnsworthWordSpace(b, 1e30f); }), console::error::overflow);
+  EXPECT_EQ(error_number([&] { applyFarnsworthLetterSpace(b, CodeForm::International, 3e38f); }),
+            console::error::overflow);
   EXPECT_EQ(boundaryText(std::numeric_limits<float>::max()), "3.402823E+38");
 
   EXPECT_EQ(error_number([&] { applyFarnsworth(b, CodeForm::International, -1); }),
@@ -129,12 +131,22 @@ TEST(TimingModel, SpeedsOfZeroOrLess) {
     float characterWpm, farnsworthRatio, elementMs;
   };
   for (const Case& k : {Case{0, 0, 0, 1, 0}, Case{20, 0, 20, 1, 60}, Case{0, 15, 15, 1, 80}, Case{-5, -10, -5, 1, 0},
-                        Case{20, -3, 20, 1, 60}, Case{1e30f, 1e-30f, 1e30f, 1, 0}}) {
+                        Case{20, -3, 20, 1, 60}}) {
     const SpeedSettings s = deriveSpeedSettings(k.c, k.o, units);
     EXPECT_FLOAT_EQ(s.characterWpm, k.characterWpm) << k.c << " " << k.o;
     EXPECT_FLOAT_EQ(s.farnsworthRatio, k.farnsworthRatio) << k.c << " " << k.o;
     EXPECT_NEAR(s.elementMs, k.elementMs, 1e-4) << k.c << " " << k.o;
   }
+}
+
+// C / O or the ratio beyond single precision is error 6, never a ratio of 1.
+TEST(TimingModel, SpeedRatioTooLargeIsAnOverflow) {
+  const StandardWordUnits units = standardWordUnits(internationalStandard(), CodeForm::International);
+  EXPECT_EQ(error_number([&] { deriveSpeedSettings(3e38f, 0.01f, units); }), console::error::overflow);
+  EXPECT_EQ(error_number([&] { deriveSpeedSettings(1e30f, 1e-30f, units); }), console::error::overflow);
+  EXPECT_FLOAT_EQ(deriveSpeedSettings(3e38f, 1e5f, units).characterWpm, 3e38f);
+  EXPECT_EQ(error_number([&] { boundaryBetween(1e-30f, 1e30f); }), console::error::overflow);
+  EXPECT_EQ(error_number([&] { inUpperClass(1, 1e38f, 60); }), console::error::overflow);
 }
 
 TEST(TimingModel, WidthsOfZeroOrLess) {
@@ -190,7 +202,7 @@ TEST(TimingModel, SpeedsFromClassAverages) {
   EXPECT_EQ(dotSpeed(-4), 0);
   EXPECT_EQ(characterSpeed(none, CodeForm::American, 1463), 0);
   EXPECT_EQ(wordSpeed(none, CodeForm::International), 0);
-  EXPECT_EQ(quotientOrZero(1, 1e-300), 0);
+  EXPECT_EQ(error_number([&] { quotientOrZero(1, 1e-300); }), console::error::overflow);
 }
 
 }  // namespace

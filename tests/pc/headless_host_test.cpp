@@ -168,6 +168,40 @@ TEST(HeadlessHost, HaltJumpsToTheNextTickAndTakesTheEventsOnTheWay) {
   pc.set_timer_tick_handler({});
 }
 
+// A busy wait on the clock: the second read of the same count in a row goes straight
+// to the next tick, but never past a scripted event; anything else in between (a key
+// poll) keeps every read at its own cost.
+TEST(HeadlessHost, RepeatedClockReadsSkipToTheNextTick) {
+  HeadlessHost host({.events = parse_event_script("0.1 press x\n", "e")});
+  Pc pc(host, {.start_seconds_since_midnight = 0});
+  host.attach(pc);
+  constexpr std::uint64_t first_tick_ns = 54'925'494;
+  const std::uint64_t read_ns = OperationCosts{}.clock_read_ns;
+  EXPECT_EQ(pc.tick_count(), 0u);
+  EXPECT_EQ(pc.tick_count(), 1u);
+  EXPECT_EQ(host.now_ns(), first_tick_ns + read_ns);
+
+  pc.pop_key();
+  const std::uint64_t before = host.now_ns();
+  EXPECT_EQ(pc.tick_count(), 1u);
+  pc.pop_key();
+  EXPECT_EQ(pc.tick_count(), 1u);
+  EXPECT_EQ(host.now_ns(), before + 2 * read_ns + OperationCosts{}.key_poll_ns);
+
+  // The key of 0.1 s lies before the next tick (0.1099 s): the skip stops there.
+  EXPECT_EQ(pc.tick_count(), 1u);
+  EXPECT_EQ(host.now_ns(), 100'000'000u + read_ns);
+  const auto key = pc.pop_key();
+  ASSERT_TRUE(key.has_value());
+  EXPECT_EQ(key->character, 'x');
+
+  // Counted in reads, a wait of a virtual second is a few per tick.
+  int reads = 0;
+  const std::uint32_t start = pc.tick_count();
+  while (pc.tick_count() < start + 18) ++reads;
+  EXPECT_LE(reads, 2 * 18);
+}
+
 TEST(HeadlessHost, ScriptedBreakStopsTheRun) {
   HeadlessHost host({.events = parse_event_script("0.001 press Ctrl-C\n", "e")});
   Pc pc(host, {});

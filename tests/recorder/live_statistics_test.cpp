@@ -42,6 +42,19 @@ TEST(LiveStatisticsTest, AmericanFirstGroupOfTheWorkedExample) {
   EXPECT_EQ(statistics.wordSpeed, 0);
 }
 
+// Element spaces summing to 206 ms make a mean of 41.2 that single precision cannot
+// hold; kept in double, the character speed is exactly 31.25 and shows as 31.3.
+TEST(LiveStatisticsTest, SpeedsUseTheSpaceMeansInDoublePrecision) {
+  CaptureState capture = captureWith(34, 120, 41);
+  capture.histories.elementSpace = {};
+  for (int ms : {41, 41, 41, 41, 42}) addToRing(capture.histories.elementSpace, ms);
+  LiveStatistics statistics;
+  const std::vector<std::string> lines = refreshStatistics(CodeForm::American, m1, capture, statistics);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[1], "CHARACTER SPEED: 31.3 WPM");
+  EXPECT_EQ(statistics.characterSpeed, 31.25f);
+}
+
 TEST(LiveStatisticsTest, NothingUntilDotDashAndElementSpaceAreFull) {
   for (const CodeForm form : {CodeForm::American, CodeForm::International}) {
     CaptureState capture = captureWith(60, 180, 60);

@@ -170,6 +170,40 @@ TEST(RecorderFlowTest, OneOpenTickInsideAClosureIsBridgedTwoEndTheMark) {
   EXPECT_EQ(loadedValues(rig.console, "IM-REC.DAT"), (std::vector<int>{82, -4, 10, 0}));
 }
 
+// The machine held up by a frame being drawn: the first clock reading after a "SPACE:"
+// line takes 24 ms, with the key held down meanwhile, as a busy window did once the
+// line was drawn. The ticks of those 24 ms see the key closed; they must not read as
+// a release.
+class FrameDrawnAfterTheSpaceLine : public pc::HeadlessHost {
+ public:
+  using HeadlessHost::HeadlessHost;
+  void text_output(std::string_view text) override {
+    HeadlessHost::text_output(text);
+    if (!drawn_ && transcript().ends_with("SPACE:")) due_ = true;
+  }
+  void charge(pc::Operation operation) override {
+    HeadlessHost::charge(operation);
+    if (!due_ || operation != pc::Operation::ClockRead) return;
+    due_ = false;
+    drawn_ = true;
+    HeadlessHost::idle_until(now_ns() + 24 * msNs);
+  }
+
+ private:
+  bool due_ = false;
+  bool drawn_ = false;
+};
+
+TEST(RecorderFlowTest, AHeldUpClockReadingDoesNotSplitTheMark) {
+  Keying keying;
+  keying.mark(15).space(45).mark(24).esc();
+  testing::BasicRecorderRig<FrameDrawnAfterTheSpaceLine> rig({"20", "N", "Y", ""}, keying.events);
+  EXPECT_EQ(rig.run(programs::quenlowMain), RunOutcome::Ended);
+  const std::vector<int> values = loadedValues(rig.console, "IM-REC.DAT");
+  ASSERT_GE(values.size(), 3u);
+  EXPECT_EQ(std::vector<int>(values.begin(), values.begin() + 3), (std::vector<int>{30, -90, 48}));
+}
+
 TEST(RecorderFlowTest, EscapeEndsTheRecordingWithItsClosingSpace) {
   struct Case {
     const char* name;

@@ -62,14 +62,16 @@ struct Keying {
   }
 };
 
-struct RecorderRig {
+// `Host`: the headless host, or one derived from it that changes how time passes.
+template <typename Host = pc::HeadlessHost>
+struct BasicRecorderRig {
   console::testing::ScratchDirectory disk;
-  pc::HeadlessHost host;
+  Host host;
   pc::Pc machine;
   console::Console console;
 
-  RecorderRig(std::vector<std::string> replies, std::vector<pc::ScriptEvent> events,
-              double startSecondsSinceMidnight = 12 * 3600.0)
+  BasicRecorderRig(std::vector<std::string> replies, std::vector<pc::ScriptEvent> events,
+                   double startSecondsSinceMidnight = 12 * 3600.0)
       : host(pc::HeadlessScript{.replies = std::move(replies), .events = std::move(events), .capture_screens = true}),
         machine(host, pc::PcConfig{disk.path(), startSecondsSinceMidnight, 1048576}),
         console(machine) {
@@ -99,5 +101,7 @@ struct RecorderRig {
     return lines;
   }
 };
+
+using RecorderRig = BasicRecorderRig<>;
 
 }  // namespace recorder::testing

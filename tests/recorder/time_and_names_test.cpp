@@ -33,6 +33,8 @@ TEST(TimeOfDayTest, RepairedClock) {
       {"09:04:47", 0, 25.5f, "9:5:12.5", false},
       {"10:00:00", 2, 3, "10:2:3", false},
       {"10:50:00", 75, 30, "12:5:30", false},  // more than an hour carries whole
+      // 0.0979... s after the carry: never an exponent form that would set 9 s.
+      {"10:00:31", 0, 29.0979852676391602f, "10:1:0", false},
   };
   for (const Case& c : cases) {
     const RepairedClock repaired = repairedClock(c.start, c.minutes, c.seconds);

@@ -1,4 +1,5 @@
 // The command line of fistlab-run, run as a separate process.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -12,6 +13,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::HasSubstr;
 
 class FistlabRun : public ::testing::Test {
  protected:
@@ -26,17 +28,22 @@ class FistlabRun : public ::testing::Test {
     return dir_ / name;
   }
 
-  // Runs fistlab-run with the arguments; returns the exit status, keeps stderr.
-  int run(const std::string& arguments) {
-    const std::string command = std::string(FISTLAB_BINARY_DIR) + "/programs/fistlab-run " + arguments + " >" +
-                                (dir_ / "out").string() + " 2>" + (dir_ / "err").string();
+  // Runs fistlab-run with the arguments; returns the exit status, keeps stdout and stderr.
+  int run(const std::string& arguments) { return run_command(fistlab_run, arguments); }
+
+  int run_command(const fs::path& program, const std::string& arguments) {
+    const std::string command =
+        program.string() + " " + arguments + " >" + (dir_ / "out").string() + " 2>" + (dir_ / "err").string();
     const int status = std::system(command.c_str());
-    std::ifstream err(dir_ / "err");
+    std::ifstream out(dir_ / "out"), err(dir_ / "err");
+    stdout_text_.assign(std::istreambuf_iterator<char>(out), {});
     stderr_text_.assign(std::istreambuf_iterator<char>(err), {});
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
+  const fs::path fistlab_run = fs::path(FISTLAB_BINARY_DIR) / "programs/fistlab-run";
   fs::path dir_;
+  std::string stdout_text_;
   std::string stderr_text_;
 };
 
@@ -52,9 +59,10 @@ TEST_F(FistlabRun, BadCommandLinesExitWith2AndSayWhy) {
            {"keldrin varnost", "more than one program"},
            {"nosuch", "there is no program called \"nosuch\""},
            {"keldrin --frobnicate", "unknown option --frobnicate"},
-           {"keldrin --replies", "--replies needs a value"},
+           {"keldrin --replies", "--replies: 1 required FILE missing"},
            {"keldrin --max-seconds 0", "--max-seconds: \"0\""},
            {"keldrin --max-seconds=abc", "--max-seconds: \"abc\""},
+           {"keldrin --max-seconds -5", "--max-seconds: \"-5\""},
            {"keldrin --clock 24:00:00", "--clock: \"24:00:00\""},
            {"keldrin --clock 12:60", "--clock: \"12:60\""},
            {"keldrin --microphone tone:0", "--microphone: \"tone:0\""},
@@ -67,7 +75,41 @@ TEST_F(FistlabRun, BadCommandLinesExitWith2AndSayWhy) {
     EXPECT_NE(stderr_text_.find(c.message), std::string::npos) << c.arguments << "\n" << stderr_text_;
     EXPECT_NE(stderr_text_.find("usage: fistlab-run"), std::string::npos);
   }
-  EXPECT_EQ(run("--help"), 0);
+}
+
+// The kit's three commands share one grammar.
+TEST_F(FistlabRun, EveryCommandHasHelpVersionAndNamesABadOption) {
+  const fs::path binaries = FISTLAB_BINARY_DIR;
+  struct Command {
+    fs::path program;
+    std::string valid_arguments;  // what the command needs beside the bad option
+  };
+  for (const auto& [program, valid_arguments] :
+       {Command{fistlab_run, "keldrin"}, Command{binaries / "tools/fist-events", "--text E"},
+        Command{binaries / "programs/fistlab", "keldrin"}}) {
+    if (!fs::exists(program)) continue;  // fistlab only with the window host built
+    const std::string name = program.filename().string();
+    EXPECT_EQ(run_command(program, "--help"), 0) << name;
+    EXPECT_THAT(stdout_text_, HasSubstr("usage: " + name));
+    EXPECT_THAT(stdout_text_, HasSubstr("--version"));
+    EXPECT_EQ(run_command(program, "--version"), 0) << name;
+    EXPECT_TRUE(stdout_text_.starts_with(name + " 0.")) << stdout_text_;
+    EXPECT_EQ(run_command(program, valid_arguments + " --frobnicate=1"), 2) << name;
+    EXPECT_THAT(stderr_text_, HasSubstr(name + ": unknown option --frobnicate\n"));
+    EXPECT_THAT(stderr_text_, HasSubstr("usage: " + name));
+  }
+}
+
+// "--name=value" and "--name value" are one thing.
+TEST_F(FistlabRun, AnOptionsValueMayFollowAnEqualsSign) {
+  const fs::path fist_events = fs::path(FISTLAB_BINARY_DIR) / "tools/fist-events";
+  ASSERT_EQ(run_command(fist_events, "--form american --wpm 20 --seed 3 --text 'AB C'"), 0) << stderr_text_;
+  const std::string spaced = stdout_text_;
+  ASSERT_EQ(run_command(fist_events, "--form=american --wpm=20 --seed=3 --text='AB C'"), 0) << stderr_text_;
+  EXPECT_EQ(stdout_text_, spaced);
+  EXPECT_TRUE(spaced.ends_with("press Esc\n")) << spaced;
+  EXPECT_EQ(run("keldrin --dir=" + (dir_ / "missing").string()), 2);
+  EXPECT_THAT(stderr_text_, HasSubstr((dir_ / "missing").string() + ": no such folder"));
 }
 
 TEST_F(FistlabRun, ProgramNotBuiltYetExitsWith1) {

@@ -78,7 +78,7 @@ void key_sampler(Console& c) {
 // Stops making console calls: only the machine's own operations run.
 void runaway(Console& c) {
   c.print_text("RUNNING AWAY");
-  for (;;) c.machine().charge(pc::Operation::PortAccess);
+  for (;;) c.restore().port_in(pc::port::game_port);
 }
 
 TEST(HeadlessMachine, RepliesAreTypedWithEchoAndCapturedScreensShowThePrompt) {

@@ -26,10 +26,10 @@ TEST_P(FistlabCommandTest, ExitStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sdl, FistlabCommandTest,
-                         ::testing::Values(CommandCase{"", 2}, CommandCase{"morsecode", 2},
-                                           CommandCase{"keldrin --scale 0", 2},
+                         ::testing::Values(CommandCase{"--help", 0}, CommandCase{"--version", 0}, CommandCase{"", 2},
+                                           CommandCase{"morsecode", 2}, CommandCase{"keldrin --scale 0", 2},
                                            CommandCase{"keldrin --dir /nonexistent/folder", 2},
-                                           CommandCase{"keldrin extra", 2},
+                                           CommandCase{"keldrin extra", 2}, CommandCase{"keldrin --scale=10", 2},
                                            CommandCase{"keldrin --dir " FISTLAB_KIT_DIR, 3}));
 
 }  // namespace

@@ -49,8 +49,8 @@ class SdlHostTest : public ::testing::Test {
 
   // The microphone file must be written before the host starts.
   void start(pc::SdlHostConfig config = {}) {
-    // Every sample must reach the file, so the output never skips ahead.
-    config.speaker.resync_after_ns = 0;
+    // The disk driver asks at once; every sample must reach the file in its time.
+    config.audio_pacing = pc::AudioPacing::HeldToProgram;
     if (!std::filesystem::exists(microphone_in_path())) std::ofstream(microphone_in_path(), std::ios::binary);
     host_ = std::make_unique<pc::SdlHost>(config);
     machine_ = std::make_unique<pc::Pc>(*host_, pc::PcConfig{dir_});

@@ -198,6 +198,25 @@ TEST_F(SdlHostTest, OperationsTakeAtLeastTheirHeadlessTime) {
   EXPECT_GE(host().now_ns() - start_ns, 4000 * costs.delay_step_ns + 1000 * costs.port_access_ns);
 }
 
+// Each host holds SDL for itself: the end of one leaves the other's window, events
+// and joystick working.
+TEST_F(SdlHostTest, SecondHostDoesNotShutSdlDownUnderTheFirst) {
+  start();
+  {
+    pc::SdlHostConfig config;
+    config.sound = false;
+    config.microphone = false;
+    const pc::SdlHost second(config);
+  }
+  EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_AUDIO), 0u);
+  EXPECT_NE(SDL_GetWindowFromID(host().window().id()), nullptr);
+  VirtualJoystick joystick;
+  host().pump_events();
+  joystick.set_button(0, true);
+  host().pump_events();
+  EXPECT_TRUE(game_port_key_down(machine()));
+}
+
 // SDL would fall back to an invisible window; the host says there is no display.
 TEST_F(SdlHostTest, NoDisplayIsAnErrorNotAnInvisibleWindow) {
   ::unsetenv("SDL_VIDEODRIVER");

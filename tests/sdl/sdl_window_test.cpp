@@ -83,8 +83,7 @@ class XvfbScreen {
   // The 0xRRGGBB pixels of a rectangle at `scale`, each picture pixel the top left of
   // its scale x scale block; empty when a block is not of one colour.
   std::vector<std::uint32_t> read(int left, int top, int width, int height, int scale) const {
-    std::ifstream in(path_, std::ios::binary);
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> bytes = whole_file();
     const auto field = [&](int index) { return big_endian(&bytes[static_cast<std::size_t>(index) * 4]); };
     if (bytes.size() < 100) return {};
     const std::uint32_t header_size = field(0);
@@ -123,6 +122,17 @@ class XvfbScreen {
   }
 
  private:
+  // The frame buffer is several megabytes: it is read in one call.
+  std::vector<unsigned char> whole_file() const {
+    std::ifstream in(path_, std::ios::binary | std::ios::ate);
+    if (!in) return {};
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(in.tellg()));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!in) return {};
+    return bytes;
+  }
+
   std::string path_;
 };
 

@@ -49,6 +49,14 @@ void HeadlessHost::idle_until(std::uint64_t at_ns) {
   charge(Operation::DelayStep);
 }
 
+void HeadlessHost::clock_unchanged_until(std::uint64_t at_ns) {
+  // No further than the next scripted event or the time limit, so that they come
+  // when they are due.
+  const std::uint64_t until = std::min(at_ns, next_due_ns_);
+  if (until > now_ns_) now_ns_ = until;
+  charge(Operation::ClockRead);
+}
+
 void HeadlessHost::poll_input(Pc& pc) {
   for (; next_event_ < script_.events.size() && script_.events[next_event_].at_ns <= now_ns_; ++next_event_) {
     const ScriptEvent& event = script_.events[next_event_];

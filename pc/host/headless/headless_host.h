@@ -54,6 +54,7 @@ class HeadlessHost : public Host {
   std::uint64_t now_ns() override { return now_ns_; }
   void charge(Operation operation) override;
   void idle_until(std::uint64_t at_ns) override;
+  void clock_unchanged_until(std::uint64_t at_ns) override;
   void poll_input(Pc& pc) override;
   bool hand_key_down(std::uint64_t at_ns) override;
   void speaker_changed(std::uint64_t at_ns, SpeakerState state) override;

@@ -4,34 +4,36 @@
 
 namespace pc {
 
-void HandKeyTimeline::set(HandKeySource source, bool down, std::uint64_t at_ns) {
-  const bool was_down = down_now();
-  sources_[static_cast<std::size_t>(source)] = down;
-  const bool is_down = down_now();
-  if (is_down == was_down) return;
-  if (!changes_.empty() && changes_.back().at_ns >= at_ns) {
-    // Two changes seen in one look at the events: keep them apart by a nanosecond so
-    // that neither is lost and the order stays.
-    at_ns = changes_.back().at_ns + 1;
-  }
-  changes_.push_back({at_ns, is_down});
+HandKeyTimeline::SourceId HandKeyTimeline::add_source() {
+  std::lock_guard lock(mutex_);
+  states_before_changes_.push_back(KeyState::Up);
+  latest_ns_.push_back(0);
+  return static_cast<SourceId>(states_before_changes_.size() - 1);
+}
+
+void HandKeyTimeline::set(SourceId source, KeyState state, std::uint64_t at_ns) {
+  std::lock_guard lock(mutex_);
+  const auto index = static_cast<std::size_t>(source);
+  // One source's changes keep the order it reported them in.
+  at_ns = std::max(at_ns, latest_ns_[index]);
+  latest_ns_[index] = at_ns;
+  const auto later = std::upper_bound(changes_.begin(), changes_.end(), at_ns,
+                                      [](std::uint64_t at, const Change& change) { return at < change.at_ns; });
+  changes_.insert(later, {at_ns, source, state});
 }
 
 bool HandKeyTimeline::down_at(std::uint64_t at_ns) {
+  std::lock_guard lock(mutex_);
   while (!changes_.empty() && changes_.front().at_ns + keep_ns < at_ns) {
-    down_before_changes_ = changes_.front().down;
+    states_before_changes_[static_cast<std::size_t>(changes_.front().source)] = changes_.front().state;
     changes_.pop_front();
   }
-  bool down = down_before_changes_;
+  std::vector<KeyState> states = states_before_changes_;
   for (const Change& change : changes_) {
     if (change.at_ns > at_ns) break;
-    down = change.down;
+    states[static_cast<std::size_t>(change.source)] = change.state;
   }
-  return down;
-}
-
-bool HandKeyTimeline::down_now() const {
-  return std::any_of(sources_.begin(), sources_.end(), [](bool down) { return down; });
+  return std::find(states.begin(), states.end(), KeyState::Down) != states.end();
 }
 
 }  // namespace pc

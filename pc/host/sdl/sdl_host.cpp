@@ -8,9 +8,14 @@
 #include <stdexcept>
 #include <string_view>
 #include <thread>
+#include <utility>
 
+#include "pc/host/sdl/joystick_key_source.h"
+#include "pc/host/sdl/mouse_button_key_source.h"
 #include "pc/host/sdl/sdl_failure.h"
 #include "pc/host/sdl/sdl_keyboard.h"
+#include "pc/host/sdl/space_bar_key_source.h"
+#include "pc/host/sdl/x11_event_time.h"
 #include "pc/pc.h"
 
 namespace pc {
@@ -28,54 +33,54 @@ constexpr std::uint64_t spin_before_ns = 100'000;
 constexpr std::uint64_t frame_interval_ns = 1'000'000'000 / 60;
 constexpr std::uint64_t cursor_blink_ns = 266'000'000;  // each half of the blink
 
+// The game port works whichever window has the focus, and so does the hand key.
+Uint32 with_background_joystick(Uint32 flags) {
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  return flags;
+}
+
 }  // namespace
 
-SdlHost::SdlHost(const SdlHostConfig& config) {
-  // The game port works whichever window has the focus, and so does the hand key.
-  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK) != 0) throw sdl_failure("cannot start SDL");
+SdlHost::SdlHost(const SdlHostConfig& config)
+    : video_(with_background_joystick(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK)) {
   // With no display SDL quietly falls back to a driver that shows nothing, and the
   // program would wait for a user who cannot see it; only a driver asked for by name
   // (as the tests do) may be one of those.
   const std::string_view driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
   if (std::getenv("SDL_VIDEODRIVER") == nullptr && (driver == "offscreen" || driver == "dummy")) {
-    SDL_Quit();
     throw std::runtime_error("cannot open a window: no display");
   }
-  try {
-    window_ = std::make_unique<SdlWindow>(config.title, config.scale);
-  } catch (...) {
-    SDL_Quit();
-    throw;
+  window_ = std::make_unique<SdlWindow>(config.title, config.scale);
+  if (config.sound || config.microphone) {
+    try {
+      audio_.emplace(SDL_INIT_AUDIO);
+    } catch (const std::runtime_error& failure) {
+      warnings_ += std::string("no sound: ") + failure.what() + "\n";
+    }
   }
-  const bool wants_audio = config.sound || config.microphone;
-  const bool audio = wants_audio && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-  if (wants_audio && !audio) warnings_ += std::string("no sound: ") + SDL_GetError() + "\n";
-  if (audio && config.sound) {
-    speaker_ = std::make_unique<SdlSpeakerOutput>(clock_, config.speaker);
+  if (audio_ && config.sound) {
+    speaker_ = std::make_unique<SdlSpeakerOutput>(clock_, config.speaker, config.audio_pacing);
     if (!speaker_->is_open()) {
       warnings_ += "no sound output: " + speaker_->error() + "\n";
       speaker_.reset();
     }
   }
-  if (audio && config.microphone) {
-    microphone_ = std::make_unique<SdlMicrophone>(clock_);
+  if (audio_ && config.microphone) {
+    microphone_ = std::make_unique<SdlMicrophone>(clock_, config.audio_pacing);
     if (!microphone_->is_open()) {
       warnings_ += "no microphone: " + microphone_->error() + "\n";
       microphone_.reset();
     }
   }
-  if (SDL_NumJoysticks() > 0) open_joystick(0);
+  key_sources_.push_back(std::make_unique<SpaceBarKeySource>(hand_key_));
+  key_sources_.push_back(std::make_unique<MouseButtonKeySource>(hand_key_));
+  key_sources_.push_back(std::make_unique<JoystickKeySource>(hand_key_));
+  // The raw X events carry the server's time of each key and button change.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   SDL_StartTextInput();
 }
 
-SdlHost::~SdlHost() {
-  if (joystick_ != nullptr) SDL_JoystickClose(joystick_);
-  microphone_.reset();
-  speaker_.reset();
-  window_.reset();
-  SDL_Quit();
-}
+SdlHost::~SdlHost() = default;
 
 void SdlHost::charge(Operation operation) {
   pump_if_due();
@@ -186,7 +191,13 @@ void SdlHost::pump_events() {
   if (pc_ != nullptr) deliver_break(*pc_);
 }
 
-void SdlHost::handle(const SDL_Event& event, std::uint64_t at_ns) {
+void SdlHost::handle(const SDL_Event& event, std::uint64_t received_ns) {
+  if (event.type == SDL_SYSWMEVENT) {
+    x_event_time_ = event.syswm.msg != nullptr ? x11_input_time(*event.syswm.msg) : std::nullopt;
+    return;
+  }
+  const std::uint64_t at_ns = happened_at(event, received_ns);
+  for (const auto& source : key_sources_) source->handle(event, at_ns);
   switch (event.type) {
     case SDL_QUIT:
       break_wanted_ = true;
@@ -196,43 +207,25 @@ void SdlHost::handle(const SDL_Event& event, std::uint64_t at_ns) {
       screen_changed_ = true;
       break;
     case SDL_KEYDOWN:
-      handle_key_down(event.key, at_ns);
-      break;
-    case SDL_KEYUP:
-      if (event.key.keysym.scancode == SDL_SCANCODE_SPACE) hand_key_.set(HandKeySource::SpaceBar, false, at_ns);
+      handle_key_down(event.key);
       break;
     case SDL_TEXTINPUT:
       handle_text(event.text.text);
-      break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      if (event.button.button == SDL_BUTTON_LEFT) {
-        hand_key_.set(HandKeySource::MouseButton, event.type == SDL_MOUSEBUTTONDOWN, at_ns);
-      }
-      break;
-    case SDL_JOYDEVICEADDED:
-      if (joystick_ == nullptr) open_joystick(event.jdevice.which);
-      break;
-    case SDL_JOYDEVICEREMOVED:
-      if (joystick_ != nullptr && event.jdevice.which == SDL_JoystickInstanceID(joystick_)) {
-        SDL_JoystickClose(joystick_);
-        joystick_ = nullptr;
-        hand_key_.set(HandKeySource::Joystick, false, at_ns);
-      }
-      break;
-    case SDL_JOYBUTTONDOWN:
-    case SDL_JOYBUTTONUP:
-      if (joystick_ != nullptr && event.jbutton.which == SDL_JoystickInstanceID(joystick_) &&
-          event.jbutton.button == 0) {
-        hand_key_.set(HandKeySource::Joystick, event.type == SDL_JOYBUTTONDOWN, at_ns);
-      }
       break;
     default:
       break;
   }
 }
 
-void SdlHost::handle_key_down(const SDL_KeyboardEvent& key, std::uint64_t at_ns) {
+std::uint64_t SdlHost::happened_at(const SDL_Event& event, std::uint64_t received_ns) {
+  const std::optional<std::uint32_t> x_time = std::exchange(x_event_time_, std::nullopt);
+  const bool stamped_by_x = event.type == SDL_KEYDOWN || event.type == SDL_KEYUP || event.type == SDL_MOUSEBUTTONDOWN ||
+                            event.type == SDL_MOUSEBUTTONUP;
+  if (!stamped_by_x || !x_time) return received_ns;
+  return x_clock_.machine_ns(x_time_(*x_time), received_ns);
+}
+
+void SdlHost::handle_key_down(const SDL_KeyboardEvent& key) {
   const SDL_Scancode scancode = key.keysym.scancode;
   const auto modifiers = static_cast<SDL_Keymod>(key.keysym.mod);
   if ((modifiers & KMOD_CTRL) != 0 && (key.keysym.sym == SDLK_c || scancode == SDL_SCANCODE_PAUSE)) {
@@ -240,11 +233,8 @@ void SdlHost::handle_key_down(const SDL_KeyboardEvent& key, std::uint64_t at_ns)
     return;
   }
   last_scan_code_ = pc_scan_code(scancode);
-  if (scancode == SDL_SCANCODE_SPACE) {
-    // X sends autorepeat key-downs without key-ups; the key is down already.
-    if (key.repeat == 0) hand_key_.set(HandKeySource::SpaceBar, true, at_ns);
-    return;
-  }
+  // The Space bar is the hand key; what it types comes with its text input.
+  if (scancode == SDL_SCANCODE_SPACE) return;
   if (scancode == SDL_SCANCODE_F11) {
     if (key.repeat == 0) window_->next_scale();
     screen_changed_ = true;
@@ -264,7 +254,5 @@ void SdlHost::handle_text(const char* text) {
     scan_code = 0;  // the rest of a composed text has no key of its own
   }
 }
-
-void SdlHost::open_joystick(int device_index) { joystick_ = SDL_JoystickOpen(device_index); }
 
 }  // namespace pc

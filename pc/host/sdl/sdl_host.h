@@ -5,19 +5,24 @@
 #pragma once
 
 #include <SDL2/SDL_events.h>
-#include <SDL2/SDL_joystick.h>
 
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "pc/host.h"
+#include "pc/host/sdl/audio_pacing.h"
 #include "pc/host/sdl/hand_key_timeline.h"
+#include "pc/host/sdl/key_source.h"
 #include "pc/host/sdl/monotonic_clock.h"
 #include "pc/host/sdl/sdl_microphone.h"
+#include "pc/host/sdl/sdl_owned.h"
 #include "pc/host/sdl/sdl_speaker_output.h"
 #include "pc/host/sdl/sdl_window.h"
+#include "pc/host/sdl/source_clock.h"
 #include "pc/key_stroke.h"
 #include "pc/operation_costs.h"
 
@@ -28,6 +33,7 @@ struct SdlHostConfig {
   int scale = 0;  // 0: the largest integer scale that fits the display
   bool sound = true;
   bool microphone = true;
+  AudioPacing audio_pacing = AudioPacing::Device;
   SpeakerOutputConfig speaker;
 };
 
@@ -68,22 +74,28 @@ class SdlHost final : public Host {
   void pump_if_due();
   // Hands a break the events asked for to the PC, once.
   void deliver_break(Pc& pc);
-  void handle(const SDL_Event& event, std::uint64_t at_ns);
-  void handle_key_down(const SDL_KeyboardEvent& key, std::uint64_t at_ns);
+  void handle(const SDL_Event& event, std::uint64_t received_ns);
+  // When an event happened: at its source where the source stamps it, else when seen.
+  std::uint64_t happened_at(const SDL_Event& event, std::uint64_t received_ns);
+  void handle_key_down(const SDL_KeyboardEvent& key);
   void handle_text(const char* text);
-  void open_joystick(int device_index);
   void draw_if_due();
   bool cursor_lit() const;
 
   MonotonicClock clock_;
+  SdlSubsystems video_;
   std::unique_ptr<SdlWindow> window_;
+  std::optional<SdlSubsystems> audio_;
   std::unique_ptr<SdlSpeakerOutput> speaker_;
   std::unique_ptr<SdlMicrophone> microphone_;
   std::string warnings_;
 
   Pc* pc_ = nullptr;
   HandKeyTimeline hand_key_;
-  SDL_Joystick* joystick_ = nullptr;
+  std::vector<std::unique_ptr<KeySource>> key_sources_;
+  std::optional<std::uint32_t> x_event_time_;  // of the raw X event just handed over
+  UnwrappedTime x_time_;
+  SourceClock x_clock_{1'000'000};
   std::deque<KeyStroke> keys_;  // typed, not yet in the PC's keyboard buffer
   bool break_wanted_ = false;
   std::uint8_t last_scan_code_ = 0;  // of the key whose text input comes next

@@ -17,7 +17,7 @@ constexpr std::size_t history_samples = capture_rate_hz;  // one second
 
 }  // namespace
 
-SdlMicrophone::SdlMicrophone(const MonotonicClock& clock) : clock_(clock) {
+SdlMicrophone::SdlMicrophone(const MonotonicClock& clock, AudioPacing pacing) : clock_(clock), pacing_(pacing) {
   SDL_AudioSpec wanted{};
   wanted.freq = capture_rate_hz;
   wanted.format = AUDIO_U8;
@@ -27,19 +27,15 @@ SdlMicrophone::SdlMicrophone(const MonotonicClock& clock) : clock_(clock) {
   wanted.userdata = this;
   SDL_AudioSpec obtained{};
   // The callback has not run before the device is unpaused, so the buffer can be set up here.
-  device_ = SDL_OpenAudioDevice(nullptr, 1, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  if (device_ == 0) {
+  device_ = SdlAudioDevice(SDL_OpenAudioDevice(nullptr, 1, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE));
+  if (!device_.is_open()) {
     error_ = SDL_GetError();
     return;
   }
   block_ns_ = frames_ns(obtained.samples, obtained.freq);
   // A read looks two blocks into the past, where the samples have surely arrived.
   buffer_.emplace(obtained.freq, history_samples, 2 * block_ns_);
-  SDL_PauseAudioDevice(device_, 0);
-}
-
-SdlMicrophone::~SdlMicrophone() {
-  if (device_ != 0) SDL_CloseAudioDevice(device_);
+  SDL_PauseAudioDevice(device_.id(), 0);
 }
 
 std::uint8_t SdlMicrophone::sample_at(std::uint64_t at_ns) {
@@ -53,19 +49,23 @@ void SdlMicrophone::callback(void* self, Uint8* stream, int length) {
 
 void SdlMicrophone::take(const Uint8* stream, int length) {
   const auto samples = std::span<const std::uint8_t>(stream, static_cast<std::size_t>(length));
+  if (pacing_ == AudioPacing::HeldToProgram) hold_to_real_time(samples.size());
+  std::lock_guard lock(mutex_);
+  buffer_->append(samples, clock_.now_ns());
+}
+
+// A file-backed capture delivers at once; it is held to real time, so that each
+// sample arrives when a microphone would have delivered it.
+void SdlMicrophone::hold_to_real_time(std::size_t samples) const {
   std::uint64_t due_ns = 0;
   {
     std::lock_guard lock(mutex_);
-    due_ns = buffer_->due_ns(buffer_->count() + samples.size());
+    due_ns = buffer_->due_ns(buffer_->count() + samples);
   }
-  // A file-backed capture delivers at once; hold it to real time. A real device
-  // delivers when its block is done, so this hardly waits.
   const std::uint64_t give_up_ns = clock_.now_ns() + 2 * block_ns_;
   while (clock_.now_ns() < due_ns && clock_.now_ns() < give_up_ns) {
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
-  std::lock_guard lock(mutex_);
-  buffer_->append(samples, clock_.now_ns());
 }
 
 }  // namespace pc

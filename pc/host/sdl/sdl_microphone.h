@@ -9,20 +9,22 @@
 #include <optional>
 #include <string>
 
+#include "pc/host/sdl/audio_pacing.h"
 #include "pc/host/sdl/microphone_buffer.h"
 #include "pc/host/sdl/monotonic_clock.h"
+#include "pc/host/sdl/sdl_owned.h"
 
 namespace pc {
 
 class SdlMicrophone {
  public:
   // Opens the default capture device; `error()` tells why when it could not.
-  explicit SdlMicrophone(const MonotonicClock& clock);
-  ~SdlMicrophone();
+  SdlMicrophone(const MonotonicClock& clock, AudioPacing pacing);
+  ~SdlMicrophone() { device_.close(); }
   SdlMicrophone(const SdlMicrophone&) = delete;
   SdlMicrophone& operator=(const SdlMicrophone&) = delete;
 
-  bool is_open() const { return device_ != 0; }
+  bool is_open() const { return device_.is_open(); }
   const std::string& error() const { return error_; }
 
   std::uint8_t sample_at(std::uint64_t at_ns);
@@ -31,12 +33,15 @@ class SdlMicrophone {
   static void callback(void* self, Uint8* stream, int length);
   void take(const Uint8* stream, int length);
 
+  void hold_to_real_time(std::size_t samples) const;
+
   const MonotonicClock& clock_;
-  SDL_AudioDeviceID device_ = 0;
+  AudioPacing pacing_;
   std::string error_;
   std::uint64_t block_ns_ = 0;
-  std::mutex mutex_;  // guards the buffer, shared with the capture callback
+  mutable std::mutex mutex_;  // guards the buffer, shared with the capture callback
   std::optional<MicrophoneBuffer> buffer_;
+  SdlAudioDevice device_;
 };
 
 }  // namespace pc

@@ -11,19 +11,19 @@
 namespace pc {
 namespace {
 
-// The callback waits for the program to report every change of the block it renders;
-// a program that stops reporting (busy elsewhere, or stalled by the system) is waited
-// for this long past the block's end, and then the block is rendered as far as known.
-constexpr std::uint64_t longest_wait_ns = 30'000'000;
-// Room for the scheduling of the callback, so that it rarely has to wait.
+// Room for the scheduling of the callback, so that the changes of a block have been
+// reported when it is rendered.
 constexpr std::uint64_t settle_ns = 1'000'000;
+// A file-backed device is held until the program has reported every change of its
+// block, or until this long past the block's end when the program stops reporting.
+constexpr std::uint64_t longest_wait_ns = 30'000'000;
 constexpr auto wait_step = std::chrono::microseconds(200);
 constexpr std::size_t kept_switches = 100'000;
 
 }  // namespace
 
-SdlSpeakerOutput::SdlSpeakerOutput(const MonotonicClock& clock, SpeakerOutputConfig config)
-    : clock_(clock), config_(config) {
+SdlSpeakerOutput::SdlSpeakerOutput(const MonotonicClock& clock, SpeakerOutputConfig config, AudioPacing pacing)
+    : clock_(clock), config_(config), pacing_(pacing) {
   SDL_AudioSpec wanted{};
   wanted.freq = config.sample_rate_hz;
   wanted.format = AUDIO_S16SYS;
@@ -32,10 +32,10 @@ SdlSpeakerOutput::SdlSpeakerOutput(const MonotonicClock& clock, SpeakerOutputCon
   wanted.callback = &SdlSpeakerOutput::callback;
   wanted.userdata = this;
   SDL_AudioSpec obtained{};
-  device_ = SDL_OpenAudioDevice(
+  device_ = SdlAudioDevice(SDL_OpenAudioDevice(
       nullptr, 0, &wanted, &obtained,
-      SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
-  if (device_ == 0) {
+      SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE));
+  if (!device_.is_open()) {
     error_ = SDL_GetError();
     return;
   }
@@ -43,16 +43,17 @@ SdlSpeakerOutput::SdlSpeakerOutput(const MonotonicClock& clock, SpeakerOutputCon
   channels_ = std::max<int>(1, obtained.channels);
   latency_ns_ = frames_ns(obtained.samples, sample_rate_hz_) + settle_ns;
   synth_ = SpeakerSynth(sample_rate_hz_);
-  SDL_PauseAudioDevice(device_, 0);
-}
-
-SdlSpeakerOutput::~SdlSpeakerOutput() {
-  if (device_ != 0) SDL_CloseAudioDevice(device_);
+  SDL_PauseAudioDevice(device_.id(), 0);
 }
 
 void SdlSpeakerOutput::speaker_changed(std::uint64_t at_ns, SpeakerState state) {
   std::lock_guard lock(mutex_);
   synth_.add_change(at_ns, state);
+}
+
+std::uint64_t SdlSpeakerOutput::latency_ns() const {
+  std::lock_guard lock(mutex_);
+  return latency_ns_;
 }
 
 std::vector<SoundSwitch> SdlSpeakerOutput::switches() const {
@@ -69,45 +70,62 @@ void SdlSpeakerOutput::callback(void* self, Uint8* stream, int length) {
   static_cast<SdlSpeakerOutput*>(self)->fill(stream, length);
 }
 
-void SdlSpeakerOutput::fill(Uint8* stream, int length) {
-  const auto frames = static_cast<std::size_t>(length) / (sizeof(std::int16_t) * static_cast<std::size_t>(channels_));
-  std::uint64_t block_start_ns = 0;
-  {
-    std::lock_guard lock(mutex_);
-    if (!started_) {
-      started_ = true;
-      const std::uint64_t now = clock_.now_ns();
-      first_sample_ns_ = now > latency_ns_ ? now - latency_ns_ : 0;
-    }
-    block_start_ns = first_sample_ns_ + frames_ns(rendered_frames_, sample_rate_hz_);
+std::uint64_t SdlSpeakerOutput::block_start(std::size_t frames) {
+  const std::uint64_t now = clock_.now_ns();
+  const std::uint64_t block_ns = frames_ns(frames, sample_rate_hz_);
+  if (pacing_ == AudioPacing::Device) {
+    // A device that asks for larger blocks than it was opened with (a sound server
+    // does) is rendered that much further behind, so the block is known when rendered.
+    latency_ns_ = std::max(latency_ns_, block_ns + settle_ns);
   }
-  // Wait until every change of this block has been made. A real device asks at its
-  // own pace and hardly waits; a file-backed one asks at once and is held to the program.
-  const std::uint64_t block_end_ns = block_start_ns + frames_ns(frames, sample_rate_hz_);
+  const std::uint64_t target_ns = now > latency_ns_ ? now - latency_ns_ : 0;
+  if (!started_) {
+    started_ = true;
+    first_sample_ns_ = target_ns;
+  }
+  const std::uint64_t start_ns = first_sample_ns_ + frames_ns(rendered_frames_, sample_rate_hz_);
+  if (pacing_ == AudioPacing::HeldToProgram) return start_ns;
+  // A device that ran dry (or asked early) is brought back to the latency within this
+  // block; the sound goes on as it was, so a tone has no gap.
+  if (start_ns + block_ns < target_ns || start_ns > target_ns + block_ns) {
+    if (target_ns > start_ns) synth_.skip_to(target_ns);
+    first_sample_ns_ = target_ns;
+    rendered_frames_ = 0;
+    ++resyncs_;
+    return target_ns;
+  }
+  return start_ns;
+}
+
+void SdlSpeakerOutput::wait_for_program(std::uint64_t block_end_ns) const {
   while (caught_up_ns_.load(std::memory_order_acquire) < block_end_ns &&
          clock_.now_ns() < block_end_ns + longest_wait_ns) {
     std::this_thread::sleep_for(wait_step);
   }
+}
+
+void SdlSpeakerOutput::fill(Uint8* stream, int length) {
+  const auto frames = static_cast<std::size_t>(length) / (sizeof(std::int16_t) * static_cast<std::size_t>(channels_));
+  std::uint64_t start_ns = 0;
+  {
+    std::lock_guard lock(mutex_);
+    start_ns = block_start(frames);
+  }
+  if (pacing_ == AudioPacing::HeldToProgram) wait_for_program(start_ns + frames_ns(frames, sample_rate_hz_));
 
   std::lock_guard lock(mutex_);
-  const std::uint64_t now = clock_.now_ns();
-  if (config_.resync_after_ns != 0 && now > block_start_ns + latency_ns_ + config_.resync_after_ns) {
-    const std::uint64_t caught_up_ns = now - latency_ns_;
-    synth_.skip_to(caught_up_ns);
-    first_sample_ns_ += caught_up_ns - block_start_ns;
-    block_start_ns = caught_up_ns;
-    ++resyncs_;
-  }
   mono_.resize(frames);
-  synth_.render(mono_, block_start_ns);
+  synth_.render(mono_, start_ns);
   rendered_frames_ += frames;
   auto* out = reinterpret_cast<std::int16_t*>(stream);
   for (std::size_t i = 0; i < frames; ++i) {
     for (int c = 0; c < channels_; ++c) *out++ = mono_[i];
   }
+  std::vector<std::uint64_t> switched = synth_.take_switches();
+  if (config_.switch_log == SoundSwitchLog::Off) return;
   if (switches_.size() > kept_switches) switches_.erase(switches_.begin(), switches_.end() - kept_switches / 2);
   const std::uint64_t handed_over_ns = clock_.now_ns();
-  for (std::uint64_t at_ns : synth_.take_switches()) switches_.push_back({at_ns, handed_over_ns});
+  for (std::uint64_t at_ns : switched) switches_.push_back({at_ns, handed_over_ns});
 }
 
 }  // namespace pc

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "pc/host.h"
+#include "pc/host/sdl/audio_pacing.h"
 #include "pc/host/sdl/monotonic_clock.h"
+#include "pc/host/sdl/sdl_owned.h"
 #include "pc/host/sdl/speaker_synth.h"
 
 namespace pc {
@@ -20,9 +22,7 @@ namespace pc {
 struct SpeakerOutputConfig {
   int sample_rate_hz = 48000;
   int block_frames = 256;
-  // Output that falls further behind than this jumps ahead to keep the latency small;
-  // 0 never jumps (a file-backed output in tests, which must keep every sample).
-  std::uint64_t resync_after_ns = 30'000'000;
+  SoundSwitchLog switch_log = SoundSwitchLog::Off;
 };
 
 // The sound switching on or off, and when its block was handed to the device.
@@ -34,12 +34,12 @@ struct SoundSwitch {
 class SdlSpeakerOutput {
  public:
   // Opens the default output device; `error()` tells why when it could not.
-  SdlSpeakerOutput(const MonotonicClock& clock, SpeakerOutputConfig config);
-  ~SdlSpeakerOutput();
+  SdlSpeakerOutput(const MonotonicClock& clock, SpeakerOutputConfig config, AudioPacing pacing);
+  ~SdlSpeakerOutput() { device_.close(); }
   SdlSpeakerOutput(const SdlSpeakerOutput&) = delete;
   SdlSpeakerOutput& operator=(const SdlSpeakerOutput&) = delete;
 
-  bool is_open() const { return device_ != 0; }
+  bool is_open() const { return device_.is_open(); }
   const std::string& error() const { return error_; }
 
   void speaker_changed(std::uint64_t at_ns, SpeakerState state);
@@ -47,25 +47,31 @@ class SdlSpeakerOutput {
   void caught_up(std::uint64_t at_ns) { caught_up_ns_.store(at_ns, std::memory_order_release); }
 
   int sample_rate_hz() const { return sample_rate_hz_; }
-  // The times the output jumped ahead to catch up.
+  // How far the rendered sound lags machine time, before the device's own delay.
+  std::uint64_t latency_ns() const;
+  // The times the output jumped to catch up with its latency.
   int resyncs() const;
-  // Every switch of the sound so far (the latest ones, when there were very many).
+  // Every switch of the sound so far (the latest ones, when there were very many);
+  // empty unless the configuration keeps the log.
   std::vector<SoundSwitch> switches() const;
 
  private:
   static void callback(void* self, Uint8* stream, int length);
   void fill(Uint8* stream, int length);
+  // Where the block of `frames` frames starts in machine time.
+  std::uint64_t block_start(std::size_t frames);
+  void wait_for_program(std::uint64_t block_end_ns) const;
 
   const MonotonicClock& clock_;
   SpeakerOutputConfig config_;
-  SDL_AudioDeviceID device_ = 0;
+  AudioPacing pacing_;
   std::string error_;
   int sample_rate_hz_ = 0;
   int channels_ = 1;
-  std::uint64_t latency_ns_ = 0;  // how far the rendered sound lags machine time, before the device's own delay
   std::atomic<std::uint64_t> caught_up_ns_{0};
 
   mutable std::mutex mutex_;  // guards what the callback shares with the program thread
+  std::uint64_t latency_ns_ = 0;
   SpeakerSynth synth_{48000};
   bool started_ = false;
   std::uint64_t first_sample_ns_ = 0;  // machine time of the first rendered sample
@@ -73,6 +79,7 @@ class SdlSpeakerOutput {
   int resyncs_ = 0;
   std::vector<SoundSwitch> switches_;
   std::vector<std::int16_t> mono_;
+  SdlAudioDevice device_;
 };
 
 }  // namespace pc

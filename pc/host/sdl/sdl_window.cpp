@@ -10,35 +10,22 @@ namespace pc {
 
 SdlWindow::SdlWindow(const std::string& title, int scale) {
   scale_ = scale > 0 ? scale : largest_scale(0);
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, graphics_width * scale_,
-                             frame_height_ * scale_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, graphics_width * scale_,
+                                 frame_height_ * scale_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (window_ == nullptr) throw sdl_failure("cannot open a window");
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr) {
-    SDL_DestroyWindow(window_);
-    throw sdl_failure("cannot draw in the window");
-  }
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, graphics_width,
-                               graphics_height);
-  if (texture_ == nullptr) {
-    SDL_DestroyRenderer(renderer_);
-    SDL_DestroyWindow(window_);
-    throw sdl_failure("cannot make the screen texture");
-  }
-  SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+  if (renderer_ == nullptr) throw sdl_failure("cannot draw in the window");
+  texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                   graphics_width, graphics_height));
+  if (texture_ == nullptr) throw sdl_failure("cannot make the screen texture");
+  SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
+  SDL_RenderSetIntegerScale(renderer_.get(), SDL_TRUE);
   apply_size();
 }
 
-SdlWindow::~SdlWindow() {
-  SDL_DestroyTexture(texture_);
-  SDL_DestroyRenderer(renderer_);
-  SDL_DestroyWindow(window_);
-}
+std::uint32_t SdlWindow::id() const { return SDL_GetWindowID(window_.get()); }
 
-std::uint32_t SdlWindow::id() const { return SDL_GetWindowID(window_); }
-
-int SdlWindow::display() const { return std::max(0, SDL_GetWindowDisplayIndex(window_)); }
+int SdlWindow::display() const { return std::max(0, SDL_GetWindowDisplayIndex(window_.get())); }
 
 int SdlWindow::largest_scale(int display_index) {
   SDL_Rect usable{};
@@ -54,17 +41,17 @@ void SdlWindow::next_scale() {
 void SdlWindow::apply_size() {
   const int width = graphics_width * scale_;
   const int height = frame_height_ * scale_;
-  SDL_SetWindowSize(window_, width, height);
-  SDL_RenderSetLogicalSize(renderer_, graphics_width, frame_height_);
+  SDL_SetWindowSize(window_.get(), width, height);
+  SDL_RenderSetLogicalSize(renderer_.get(), graphics_width, frame_height_);
   // A window that grew past the edge of the display is moved back into view.
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(display(), &usable) != 0) return;
   int left = 0;
   int top = 0;
-  SDL_GetWindowPosition(window_, &left, &top);
+  SDL_GetWindowPosition(window_.get(), &left, &top);
   const int new_left = std::max(usable.x, std::min(left, usable.x + usable.w - width));
   const int new_top = std::max(usable.y, std::min(top, usable.y + usable.h - height));
-  if (new_left != left || new_top != top) SDL_SetWindowPosition(window_, new_left, new_top);
+  if (new_left != left || new_top != top) SDL_SetWindowPosition(window_.get(), new_left, new_top);
 }
 
 void SdlWindow::show(const Screen& screen, bool cursor_lit) {
@@ -85,11 +72,11 @@ void SdlWindow::show(const Screen& screen, bool cursor_lit) {
   std::transform(picture.pixels.begin(), picture.pixels.end(), frame_.begin(),
                  [](std::uint8_t colour) { return palette_rgb[colour & 15u]; });
   const SDL_Rect area{0, 0, picture.width, picture.height};
-  SDL_UpdateTexture(texture_, &area, frame_.data(), picture.width * static_cast<int>(sizeof(std::uint32_t)));
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, &area, nullptr);
-  SDL_RenderPresent(renderer_);
+  SDL_UpdateTexture(texture_.get(), &area, frame_.data(), picture.width * static_cast<int>(sizeof(std::uint32_t)));
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+  SDL_RenderClear(renderer_.get());
+  SDL_RenderCopy(renderer_.get(), texture_.get(), &area, nullptr);
+  SDL_RenderPresent(renderer_.get());
 }
 
 }  // namespace pc

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/host/sdl/sdl_owned.h"
 #include "pc/screen.h"
 
 namespace pc {
@@ -18,16 +19,13 @@ class SdlWindow {
   // scale 0 picks the largest that fits the display. Throws std::runtime_error when
   // no window can be made.
   SdlWindow(const std::string& title, int scale);
-  ~SdlWindow();
-  SdlWindow(const SdlWindow&) = delete;
-  SdlWindow& operator=(const SdlWindow&) = delete;
 
   // Draws the screen; `cursor_lit` is the blink phase of a visible cursor.
   void show(const Screen& screen, bool cursor_lit);
   // The next integer scale that fits, back to 1 after the largest.
   void next_scale();
   std::uint32_t id() const;
-  SDL_Window* sdl_window() { return window_; }
+  SDL_Window* sdl_window() { return window_.get(); }
   // What was drawn last, as 0xRRGGBB per pixel of the emulated screen.
   const std::vector<std::uint32_t>& last_frame() const { return frame_; }
 
@@ -36,9 +34,9 @@ class SdlWindow {
   int display() const;
   void apply_size();
 
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  SdlWindowPtr window_;
+  SdlRendererPtr renderer_;
+  SdlTexturePtr texture_;
   int scale_ = 1;
   int frame_height_ = 400;
   std::vector<std::uint32_t> frame_;

@@ -1,0 +1,27 @@
+# The Debian package, made by CPack from the install rules: scripts/package builds it.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME fistlab)
+set(CPACK_PACKAGE_VENDOR "the fistlab developers")
+set(CPACK_PACKAGE_CONTACT "${FISTLAB_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "record and analyze the timing of hand-sent Morse code")
+set(CPACK_PACKAGE_DESCRIPTION
+    "fistlab is a kit of programs for ham operators and telegraph hobbyists who want to see\n"
+    "their own fist, in American or International Morse. The recorders Ostbrook and\n"
+    "Quenlow time every mark and space keyed on a hand key (the Space bar, a mouse button\n"
+    "or a joystick button) to about two milliseconds, sound a sidetone and show live\n"
+    "statistics. The analyzers Keldrin and Varnost sort a recording into element classes,\n"
+    "report averages, ratios, speeds and standard deviations, draw histograms and decode\n"
+    "the recording word by word. fistlab-run runs any of them on a scripted headless\n"
+    "machine.")
+string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${FISTLAB_HOMEPAGE}")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)

@@ -1,0 +1,44 @@
+// A source's own clock (the X server's event time, a MIDI port's) mapped onto the
+// machine clock. The offset is that of the quickest delivery seen, allowed to creep
+// by as much as two clocks may drift apart: a mapped time is never later than the
+// event's arrival, and a delivery held up (the program drawing, the machine busy)
+// does not move it.
+#pragma once
+
+#include <cstdint>
+
+namespace pc {
+
+class SourceClock {
+ public:
+  // `tick_ns`: the length of one unit of the source's time stamps.
+  explicit SourceClock(std::uint64_t tick_ns) : tick_ns_(tick_ns) {}
+
+  // The machine time of an event stamped `source_ticks` that arrived at `received_ns`.
+  std::uint64_t machine_ns(std::uint64_t source_ticks, std::uint64_t received_ns);
+
+ private:
+  std::uint64_t tick_ns_;
+  bool started_ = false;
+  double offset_ns_ = 0;  // machine time minus source time
+  std::uint64_t last_received_ns_ = 0;
+};
+
+// A 32-bit source time that wraps (the X server's milliseconds, every 49 days) as a
+// count that does not.
+class UnwrappedTime {
+ public:
+  std::uint64_t operator()(std::uint32_t time) {
+    if (started_ && time < last_ && last_ - time > 0x8000'0000u) high_ += 0x1'0000'0000ULL;
+    started_ = true;
+    last_ = time;
+    return high_ + time;
+  }
+
+ private:
+  bool started_ = false;
+  std::uint32_t last_ = 0;
+  std::uint64_t high_ = 0;
+};
+
+}  // namespace pc

@@ -1,0 +1,44 @@
+// The tone key as a stream: samples in, key changes out. Without a pitch given it
+// listens until the strongest steady tone stands out, holding the samples heard so
+// far, and then runs the detector over them too, so no early mark is lost; the
+// changes found then are dated in the past.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "pc/host/tone/pitch_search.h"
+#include "pc/host/tone/tone_detector.h"
+
+namespace tone {
+
+class AudioKey {
+ public:
+  AudioKey(int sample_rate_hz, std::optional<double> tone_hz, DetectorSettings settings = {});
+
+  // The next samples; the changes they complete are appended to `edges`, dated from
+  // the first sample ever pushed.
+  void push(std::span<const float> samples, std::vector<KeyEdge>& edges);
+
+  // The pitch, given or found; nothing while it is still being looked for.
+  std::optional<Pitch> pitch() const { return pitch_; }
+  double delay_seconds() const;
+
+ private:
+  void run_detector(std::span<const float> samples, std::vector<KeyEdge>& edges);
+
+  int sample_rate_hz_;
+  DetectorSettings settings_;
+  std::optional<Pitch> pitch_;
+  std::optional<Pitch> candidate_;  // the strongest tone so far, not yet steady long enough
+  double candidate_since_ = 0;
+  PitchSearch search_;
+  std::vector<float> held_;
+  std::uint64_t dropped_ = 0;  // samples let go before the pitch was found
+  double listened_seconds_ = 0;
+  std::optional<ToneDetector> detector_;
+};
+
+}  // namespace tone

@@ -1,0 +1,97 @@
+// fist-from-audio round trip: the kit's sample recording played as the recorders'
+// sidetone plays it (every duration waited out in whole ticks, at 776.8 Hz), saved as
+// a WAV file, and made into a recording again: value by value, the same durations.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pc/host/tone/audio_file.h"
+#include "pc/host/tone/keyed_signal.h"
+
+namespace tone {
+namespace {
+
+constexpr double tick_ms = 2386.0 / 1193.180;
+constexpr double sidetone_hz = 1193180.0 / 1536;
+
+// The numbers of a recording file: count, the two speeds, the values.
+std::vector<double> numbers_of(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::string text{std::istreambuf_iterator<char>(in), {}};
+  for (char& c : text)
+    if (c == ',') c = ' ';
+  std::istringstream fields(text);
+  std::vector<double> numbers;
+  for (double value = 0; fields >> value;) numbers.push_back(value);
+  return numbers;
+}
+
+std::string run(const std::string& command) {
+  const std::filesystem::path log =
+      std::filesystem::temp_directory_path() / ("fistlab-ffa-" + std::to_string(getpid()));
+  const int status = std::system((command + " > " + log.string() + " 2>&1").c_str());
+  std::ifstream in(log);
+  std::string output{std::istreambuf_iterator<char>(in), {}};
+  std::filesystem::remove(log);
+  return std::to_string(WEXITSTATUS(status)) + " " + output;
+}
+
+class FistFromAudioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() / ("fistlab-fist-from-audio-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  const std::string tool_ = FISTLAB_BINARY_DIR "/tools/fist-from-audio";
+  std::filesystem::path folder_;
+};
+
+TEST_F(FistFromAudioTest, APlayedRecordingComesBackValueByValue) {
+  const std::vector<double> original = numbers_of(FISTLAB_KIT_DIR "/IM-12.DAT");
+  const auto count = static_cast<std::size_t>(original[0]);
+  std::vector<int> played;
+  for (std::size_t i = 3; i + 1 < 3 + count; ++i) {
+    const double ms = std::abs(original[i]);
+    played.push_back(static_cast<int>(std::ceil(ms / tick_ms) * tick_ms) * (original[i] > 0 ? 1 : -1));
+  }
+  const std::vector<KeyEdge> edges = edges_of_durations(played, 0.5);
+  KeyedSignalSpec spec;
+  spec.tone_hz = sidetone_hz;
+  spec.signal_to_noise_db = 25;
+  spec.seconds = edges.back().at_seconds + 1;
+  write_wav_file(folder_ / "played.wav", keyed_signal(edges, spec));
+
+  const std::string output =
+      run(tool_ + " " + (folder_ / "played.wav").string() + " " + (folder_ / "IM-BACK.DAT").string());
+  ASSERT_TRUE(output.starts_with("0 ")) << output;
+  EXPECT_NE(output.find("tone at 776."), std::string::npos) << output;
+  const std::vector<double> back = numbers_of(folder_ / "IM-BACK.DAT");
+  ASSERT_EQ(back[0], original[0]);
+  EXPECT_NEAR(back[1], original[1], 1.5);  // character speed, from the played values
+  EXPECT_NEAR(back[2], original[2], 1.5);
+  // The last played space is the recorder's closing space, not keyed: it is made again.
+  for (std::size_t i = 0; i + 1 < played.size(); ++i) EXPECT_NEAR(back[3 + i], played[i], 1.0) << "value " << i + 1;
+}
+
+TEST_F(FistFromAudioTest, BadInputIsNamedAndNothingIsWritten) {
+  std::ofstream(folder_ / "noise.wav") << "not a sound file";
+  write_wav_file(folder_ / "silence.wav", AudioSignal{std::vector<float>(8000, 0.0f), 8000});
+  for (const std::string name : {"noise.wav", "silence.wav", "missing.wav"}) {
+    const std::string output = run(tool_ + " " + (folder_ / name).string() + " " + (folder_ / "IM-OUT.DAT").string());
+    EXPECT_TRUE(output.starts_with("1 ")) << output;
+    EXPECT_NE(output.find(name), std::string::npos) << output;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "IM-OUT.DAT"));
+}
+
+}  // namespace
+}  // namespace tone
