@@ -12,6 +12,7 @@
 
 #include "pc/host/sdl/joystick_key_source.h"
 #include "pc/host/sdl/mouse_button_key_source.h"
+#include "pc/host/sdl/quiet_audio_libraries.h"
 #include "pc/host/sdl/sdl_failure.h"
 #include "pc/host/sdl/sdl_keyboard.h"
 #include "pc/host/sdl/space_bar_key_source.h"
@@ -61,27 +62,29 @@ SdlHost::SdlHost(const SdlHostConfig& config)
     throw std::runtime_error("cannot open a window: no display");
   }
   window_ = std::make_unique<SdlWindow>(config.title, config.scale);
+  std::string audio_failure;
   if (config.sound || config.microphone) {
+    const QuietAudioLibraries quiet;
     try {
       audio_.emplace(SDL_INIT_AUDIO);
     } catch (const std::runtime_error& failure) {
-      warnings_ += std::string("no sound: ") + failure.what() + "\n";
+      audio_failure = failure.what();
+    }
+    if (audio_ && config.sound) {
+      speaker_ = std::make_unique<SdlSpeakerOutput>(clock_, config.speaker, config.audio_pacing);
+      if (!speaker_->is_open()) speaker_.reset();
+    }
+    if (audio_ && config.microphone) {
+      microphone_ = std::make_unique<SdlMicrophone>(clock_, config.audio_pacing);
+      if (!microphone_->is_open()) {
+        audio_failure = microphone_->error();
+        microphone_.reset();
+      }
     }
   }
-  if (audio_ && config.sound) {
-    speaker_ = std::make_unique<SdlSpeakerOutput>(clock_, config.speaker, config.audio_pacing);
-    if (!speaker_->is_open()) {
-      warnings_ += "no sound output: " + speaker_->error() + "\n";
-      speaker_.reset();
-    }
-  }
-  if (audio_ && config.microphone) {
-    microphone_ = std::make_unique<SdlMicrophone>(clock_, config.audio_pacing);
-    if (!microphone_->is_open()) {
-      warnings_ += "no microphone: " + microphone_->error() + "\n";
-      microphone_.reset();
-    }
-  }
+  // One line each, whatever the sound libraries had to say about it.
+  if (config.sound && speaker_ == nullptr) warnings_ += "no sound output: the sidetone is silent\n";
+  if (config.microphone && microphone_ == nullptr) warnings_ += "no microphone: " + audio_failure + "\n";
   key_sources_.push_back(std::make_unique<SpaceBarKeySource>(hand_key_));
   key_sources_.push_back(std::make_unique<MouseButtonKeySource>(hand_key_));
   key_sources_.push_back(std::make_unique<JoystickKeySource>(hand_key_));
