@@ -1,36 +1,15 @@
 #include "report/class_names.h"
 
 #include <algorithm>
-#include <array>
 
 namespace report {
 namespace {
 
-using C = analyzer::ElementClass;
-using B = morse::Boundaries;
-
-constexpr std::array<C, 8> americanClasses{
-    C::Dot, C::Dash, C::LongDash, C::LongestDash, C::ElementSpace, C::ElementLongSpace, C::LetterSpace, C::WordSpace};
-constexpr std::array<C, 5> internationalClasses{C::Dot, C::Dash, C::ElementSpace, C::LetterSpace, C::WordSpace};
-
-const std::array<DecodingBoundary, 6> americanBoundaries{{
-    {C::Dot, C::Dash, "dot-dash boundary", "dotDash", &B::dotDash},
-    {C::Dash, C::LongDash, "long-dash boundary", "dashLongDash", &B::dashLongDash},
-    {C::LongDash, C::LongestDash, "longest-dash boundary", "longDashLongestDash", &B::longDashLongestDash},
-    {C::ElementSpace, C::ElementLongSpace, "element-long-space boundary", "elementLongSpace",
-     &B::elementSpaceElementLongSpace},
-    {C::ElementLongSpace, C::LetterSpace, "letter-space boundary", "letterSpace", &B::farnsworthLetterSpace},
-    {C::LetterSpace, C::WordSpace, "word-space boundary", "wordSpace", &B::farnsworthWordSpace},
-}};
-const std::array<DecodingBoundary, 3> internationalBoundaries{{
-    {C::Dot, C::Dash, "dot-dash boundary", "dotDash", &B::dotDash},
-    {C::ElementSpace, C::LetterSpace, "letter-space boundary", "letterSpace", &B::farnsworthLetterSpace},
-    {C::LetterSpace, C::WordSpace, "word-space boundary", "wordSpace", &B::farnsworthWordSpace},
-}};
+using C = morse::ElementClass;
 
 }  // namespace
 
-std::string_view className(analyzer::ElementClass c) {
+std::string_view className(C c) {
   switch (c) {
     case C::Dot:
       return "dot";
@@ -52,7 +31,7 @@ std::string_view className(analyzer::ElementClass c) {
   return "";
 }
 
-std::string_view classKey(analyzer::ElementClass c) {
+std::string_view classKey(C c) {
   switch (c) {
     case C::Dot:
       return "dot";
@@ -74,23 +53,58 @@ std::string_view classKey(analyzer::ElementClass c) {
   return "";
 }
 
-std::span<const analyzer::ElementClass> classesOf(morse::CodeForm form) {
-  if (form == morse::CodeForm::American) return americanClasses;
-  return internationalClasses;
+std::string_view boundaryName(C upper) {
+  switch (upper) {
+    case C::Dash:
+      return "dot-dash boundary";
+    case C::LongDash:
+      return "long-dash boundary";
+    case C::LongestDash:
+      return "longest-dash boundary";
+    case C::ElementLongSpace:
+      return "element-long-space boundary";
+    case C::LetterSpace:
+      return "letter-space boundary";
+    case C::WordSpace:
+      return "word-space boundary";
+    case C::Dot:
+    case C::ElementSpace:
+      break;
+  }
+  return "";
 }
 
-std::span<const DecodingBoundary> decodingBoundaries(morse::CodeForm form) {
-  if (form == morse::CodeForm::American) return americanBoundaries;
-  return internationalBoundaries;
+std::string_view boundaryKey(C upper) {
+  switch (upper) {
+    case C::Dash:
+      return "dotDash";
+    case C::LongDash:
+      return "dashLongDash";
+    case C::LongestDash:
+      return "longDashLongestDash";
+    case C::ElementLongSpace:
+      return "elementLongSpace";
+    case C::LetterSpace:
+      return "letterSpace";
+    case C::WordSpace:
+      return "wordSpace";
+    case C::Dot:
+    case C::ElementSpace:
+      break;
+  }
+  return "";
 }
 
-const DecodingBoundary* boundaryCrossed(morse::CodeForm form, C intended, C read) {
-  if (intended == read || analyzer::isMark(intended) != analyzer::isMark(read)) return nullptr;
-  const auto boundaries = decodingBoundaries(form);
-  const auto found = std::find_if(boundaries.begin(), boundaries.end(), [&](const DecodingBoundary& b) {
-    return read > intended ? b.above == read : b.below == read;
-  });
-  return found == boundaries.end() ? nullptr : &*found;
+bool hasBoundaryBelow(morse::CodeForm form, C c) { return morse::hasClass(form, c) && morse::classBelow(form, c) != c; }
+
+std::optional<C> boundaryCrossed(morse::CodeForm form, C intended, C read) {
+  if (intended == read || morse::isMark(intended) != morse::isMark(read)) return std::nullopt;
+  if (read > intended) return read;
+  const auto classes = morse::isMark(read) ? morse::marksOf(form) : morse::spacesOf(form);
+  const auto found = std::find_if(classes.begin(), classes.end(),
+                                  [&](const morse::ClassDescription& d) { return d.elementClass == read; });
+  if (found == classes.end() || found + 1 == classes.end()) return std::nullopt;
+  return (found + 1)->elementClass;
 }
 
 }  // namespace report

@@ -1,39 +1,31 @@
 // The element classes and the boundaries between them as the report names them.
 #pragma once
 
-#include <span>
+#include <optional>
 #include <string_view>
 
-#include "analyzer/element_class.h"
 #include "morse/code_form.h"
-#include "morse/timing_model.h"
+#include "morse/element_class.h"
 
 namespace report {
 
 // "dot", "element long space", ...
-std::string_view className(analyzer::ElementClass c);
+std::string_view className(morse::ElementClass c);
 // "dot", "elementLongSpace", ...: the keys of the JSON file.
-std::string_view classKey(analyzer::ElementClass c);
+std::string_view classKey(morse::ElementClass c);
 
-// The classes of the code form, marks from the shortest, then the spaces.
-std::span<const analyzer::ElementClass> classesOf(morse::CodeForm form);
+// A boundary of the word decoder goes by the class above it: "letter-space boundary",
+// with the JSON key "letterSpace".
+std::string_view boundaryName(morse::ElementClass upper);
+std::string_view boundaryKey(morse::ElementClass upper);
 
-// A boundary the word decoder compares with, between one class and the next longer
-// one of its scale.
-struct DecodingBoundary {
-  analyzer::ElementClass below;
-  analyzer::ElementClass above;
-  std::string_view name;  // "letter-space boundary"
-  std::string_view key;   // "letterSpace"
-  const morse::Boundary morse::Boundaries::*boundary;
-};
+// Whether the class has a boundary below it in the form: not the shortest mark or space.
+bool hasBoundaryBelow(morse::CodeForm form, morse::ElementClass c);
 
-std::span<const DecodingBoundary> decodingBoundaries(morse::CodeForm form);
-
-// The boundary that put a duration of the class `intended` into the class `read`:
-// the one next to `read` on the side of `intended`. Nullptr when the two are equal
-// or on different scales.
-const DecodingBoundary* boundaryCrossed(morse::CodeForm form, analyzer::ElementClass intended,
-                                        analyzer::ElementClass read);
+// The class above the boundary that put a duration of the class `intended` into the
+// class `read`: the one next to `read` on the side of `intended`. Nothing when the two
+// are equal or of different kinds.
+std::optional<morse::ElementClass> boundaryCrossed(morse::CodeForm form, morse::ElementClass intended,
+                                                   morse::ElementClass read);
 
 }  // namespace report

@@ -5,7 +5,7 @@
 namespace report {
 namespace {
 
-using analyzer::ElementClass;
+using morse::ElementClass;
 
 ElementClass markClass(std::string_view symbol) {
   if (symbol == ".") return ElementClass::Dot;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "analyzer/element_class.h"
+#include "morse/element_class.h"
 #include "report/recording_analysis.h"
 
 namespace report {
@@ -17,7 +17,7 @@ struct ElementRecord {
   int character = -1;  // index into DecodedRecording::characters; -1 for a space between characters
   bool mark = false;
   int ms = 0;  // positive
-  analyzer::ElementClass elementClass = analyzer::ElementClass::Dot;
+  morse::ElementClass elementClass = morse::ElementClass::Dot;
   float ratio = 0;  // ms over the element width it was decoded with; 0 when that is 0
 };
 

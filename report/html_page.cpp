@@ -31,8 +31,9 @@ std::string classTable(morse::CodeForm form, const PassRecord& pass) {
       "<table><tr><th class=\"t\">class</th><th>average (ms)</th><th>count</th>"
       "<th>standard deviation (ms)</th><th>standard deviation (elements)</th></tr>";
   const float unit = pass.figures.unitEstimate;
-  for (analyzer::ElementClass c : classesOf(form)) {
-    const analyzer::ClassStats& s = pass.stats[analyzer::index(c)];
+  for (const morse::ClassDescription& d : morse::describe(form).classes) {
+    const morse::ElementClass c = d.elementClass;
+    const analyzer::ClassStats& s = pass.stats[c];
     html += "<tr>" + cell(std::string(className(c)), true) + cell(fixed(s.average, 1)) + cell(std::to_string(s.count)) +
             cell(fixed(s.standardDeviation, 2)) + cell(fixed(unit > 0 ? s.standardDeviation / unit : 0, 3)) + "</tr>";
   }
@@ -65,10 +66,11 @@ std::string figureTable(morse::CodeForm form, const PassRecord& pass) {
 
 std::string boundaryTable(morse::CodeForm form, const PassRecord& pass) {
   std::string html = "<table><tr><th class=\"t\">boundary</th><th>elements</th><th>ms</th></tr>";
-  for (const DecodingBoundary& b : decodingBoundaries(form)) {
-    const float elements = (pass.boundaries.*(b.boundary)).value;
-    html += "<tr>" + cell(std::string(b.name), true) + cell(fixed(elements, 2)) +
-            cell(fixed(elements * pass.figures.unitEstimate, 1)) + "</tr>";
+  for (const morse::ClassDescription& d : morse::describe(form).classes) {
+    if (!hasBoundaryBelow(form, d.elementClass)) continue;
+    const float elements = morse::classLimit(pass.boundaries, form, d.elementClass);
+    html += "<tr>" + cell(std::string(boundaryName(d.elementClass)), true) + cell(fixed(elements, 2)) +
+            cell(fixed(morse::boundaryMs(elements, pass.figures.unitEstimate), 1)) + "</tr>";
   }
   return html + "</table>";
 }

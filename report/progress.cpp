@@ -14,7 +14,7 @@ namespace report {
 namespace {
 
 namespace fs = std::filesystem;
-using analyzer::ElementClass;
+using morse::ElementClass;
 
 constexpr std::array<ElementClass, 8> allClasses{ElementClass::Dot,          ElementClass::Dash,
                                                  ElementClass::LongDash,     ElementClass::LongestDash,
@@ -109,9 +109,9 @@ std::vector<Plot> plotsOf() {
       {"dot weighting", [](const ProgressPoint& p) { return std::optional<double>(p.dotWeighting); }},
       {"dash to dot ratio", [](const ProgressPoint& p) { return std::optional<double>(p.dashToDot); }},
   };
-  for (std::size_t k = 0; k < allClasses.size(); ++k) {
-    plots.push_back({"standard deviation of the " + std::string(className(allClasses[k])) + " (elements)",
-                     [k](const ProgressPoint& p) { return p.deviation[k]; }});
+  for (const ElementClass c : allClasses) {
+    plots.push_back({"standard deviation of the " + std::string(className(c)) + " (elements)",
+                     [c](const ProgressPoint& p) { return p.deviation[c]; }});
   }
   plots.push_back({"character accuracy (%)", [](const ProgressPoint& p) { return p.accuracy; }});
   return plots;
@@ -136,9 +136,9 @@ ProgressSeries progressSeries(const std::vector<ReportedRecording>& reported) {
     p.dotWeighting = overall.figures.dotWeighting;
     p.dashToDot = overall.figures.dashToDot.toReference;
     const float unit = overall.figures.unitEstimate;
-    for (ElementClass c : classesOf(r.analysis.form)) {
-      const float sd = overall.stats[analyzer::index(c)].standardDeviation;
-      p.deviation[analyzer::index(c)] = unit > 0 ? sd / unit : 0;
+    for (const morse::ClassDescription& d : morse::describe(r.analysis.form).classes) {
+      const float sd = overall.stats[d.elementClass].standardDeviation;
+      p.deviation[d.elementClass] = unit > 0 ? sd / unit : 0;
     }
     if (r.score) p.accuracy = 100.0 * r.score->accuracy;
     dated.emplace_back(when, std::move(p));
@@ -174,7 +174,7 @@ std::string progressCsv(const ProgressSeries& series) {
   for (const ProgressPoint& p : series.points) {
     csv += p.date + "," + csvField(p.file) + "," + fixed(p.characterWpm, 2) + "," + fixed(p.wordWpm, 2) + "," +
            fixed(p.dotWeighting, 4) + "," + fixed(p.dashToDot, 3);
-    for (const std::optional<double>& d : p.deviation) csv += "," + optionalText(d, 4);
+    for (const ElementClass c : allClasses) csv += "," + optionalText(p.deviation[c], 4);
     csv += "," + optionalText(p.accuracy, 1) + "\n";
   }
   return csv;

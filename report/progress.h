@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "morse/element_class.h"
 #include "report/report_document.h"
 
 namespace report {
@@ -21,7 +22,7 @@ struct ProgressPoint {
   double dashToDot = 0;
   // Standard deviation in elements of each of the eight classes; empty for a class
   // the recording's code form lacks.
-  std::array<std::optional<double>, 8> deviation{};
+  morse::PerClass<std::optional<double>> deviation{};
   std::optional<double> accuracy;  // percent, with a text only
 };
 

@@ -27,7 +27,7 @@ struct PassRecord {
   morse::Boundaries boundaries;
   analyzer::BorderTable markBorders;
   analyzer::BorderTable spaceBorders;
-  analyzer::PerClass<analyzer::ClassStats> stats{};
+  morse::PerClass<analyzer::ClassStats> stats{};
   analyzer::PassFigures figures;
 };
 

@@ -37,13 +37,15 @@ json ratioJson(const analyzer::ClassRatio& ratio) {
 json passJson(morse::CodeForm form, const PassRecord& pass, float decodingElementMs) {
   const float unit = pass.figures.unitEstimate;
   json boundaries = json::object();
-  for (const DecodingBoundary& b : decodingBoundaries(form)) {
-    const float elements = (pass.boundaries.*(b.boundary)).value;
-    boundaries[std::string(b.key)] = {{"elements", number(elements)}, {"ms", number(elements * decodingElementMs)}};
-  }
   json classes = json::object();
-  for (analyzer::ElementClass c : classesOf(form)) {
-    const analyzer::ClassStats& s = pass.stats[analyzer::index(c)];
+  for (const morse::ClassDescription& d : morse::describe(form).classes) {
+    const morse::ElementClass c = d.elementClass;
+    if (hasBoundaryBelow(form, c)) {
+      const float elements = morse::classLimit(pass.boundaries, form, c);
+      boundaries[std::string(boundaryKey(c))] = {{"elements", number(elements)},
+                                                 {"ms", number(morse::boundaryMs(elements, decodingElementMs))}};
+    }
+    const analyzer::ClassStats& s = pass.stats[c];
     classes[std::string(classKey(c))] = {
         {"averageMs", number(s.average)},
         {"count", s.count},

@@ -14,7 +14,7 @@
 namespace report {
 namespace {
 
-using analyzer::ElementClass;
+using morse::ElementClass;
 
 struct IntendedCharacter {
   std::string text;
@@ -223,7 +223,7 @@ Score scoreAgainst(const RecordingAnalysis& analysis, const DecodedRecording& de
   bool alternating = actual.size() == wantedElements.size();
   for (std::size_t k = 0; alternating && k < actual.size(); ++k) {
     alternating =
-        decoded.elements[static_cast<std::size_t>(actual[k])].mark == analyzer::isMark(wantedElements[k].elementClass);
+        decoded.elements[static_cast<std::size_t>(actual[k])].mark == morse::isMark(wantedElements[k].elementClass);
   }
   score.elementsCompared = alternating;
   if (!alternating) return score;
@@ -251,9 +251,9 @@ Score scoreAgainst(const RecordingAnalysis& analysis, const DecodedRecording& de
     fault.ratio = e.ratio;
     const morse::Boundaries& boundaries =
         e.word >= 0 ? analysis.words[static_cast<std::size_t>(e.word)].report.boundaries : analysis.overall.boundaries;
-    if (const DecodingBoundary* crossed = boundaryCrossed(analysis.form, w.elementClass, e.elementClass)) {
-      fault.boundary = crossed->name;
-      fault.boundaryElements = (boundaries.*(crossed->boundary)).value;
+    if (const std::optional<ElementClass> upper = boundaryCrossed(analysis.form, w.elementClass, e.elementClass)) {
+      fault.boundary = boundaryName(*upper);
+      fault.boundaryElements = morse::classLimit(boundaries, analysis.form, *upper);
     }
     const auto c = static_cast<std::size_t>(w.character);
     const bool between = w.elementClass == ElementClass::LetterSpace || w.elementClass == ElementClass::WordSpace;

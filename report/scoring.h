@@ -26,8 +26,8 @@ struct AlignedCharacter {
 struct ElementFault {
   int character = 0;  // index into Score::intendedCharacters: the one the element belongs to or follows
   int ordinal = 0;    // the how-manieth element of its class in that character, from 1
-  analyzer::ElementClass intended = analyzer::ElementClass::Dot;
-  analyzer::ElementClass read = analyzer::ElementClass::Dot;
+  morse::ElementClass intended = morse::ElementClass::Dot;
+  morse::ElementClass read = morse::ElementClass::Dot;
   int element = 0;  // index into DecodedRecording::elements
   int ms = 0;
   float ratio = 0;

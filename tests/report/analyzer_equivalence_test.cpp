@@ -71,8 +71,9 @@ TEST_P(EquivalenceTest, FiguresAndPicturesAreTheAnalyzersOwn) {
   EXPECT_NE(t.find("CHARACTER SPEED = " + console::using_format("###.#", overall.figures.characterSpeed)),
             std::string::npos);
   EXPECT_NE(t.find(c.wordSpeedLabel + console::using_format("###.#", overall.figures.wordSpeed)), std::string::npos);
-  EXPECT_NE(t.find("DOT AVG =" + console::using_format("####.#", overall.stats[0].average) +
-                   " MSEC,  COUNT =" + console::free_format(static_cast<float>(overall.stats[0].count))),
+  EXPECT_NE(t.find("DOT AVG =" + console::using_format("####.#", overall.stats[morse::ElementClass::Dot].average) +
+                   " MSEC,  COUNT =" +
+                   console::free_format(static_cast<float>(overall.stats[morse::ElementClass::Dot].count))),
             std::string::npos);
   ASSERT_FALSE(r->analysis.words.empty());
   const PassRecord& first = r->analysis.words.front().report;

@@ -11,7 +11,7 @@
 namespace report {
 namespace {
 
-using analyzer::ElementClass;
+using morse::ElementClass;
 using C = ElementClass;
 
 struct ExpectedFault {
