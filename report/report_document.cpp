@@ -191,7 +191,7 @@ json reportJson(const ReportedRecording& reported) {
         {"farnsworthRatio", number(overall.speeds.farnsworthRatio)},
         {"elementMs", number(reported.enteredElementMs)}}},
       {"overall", passJson(analysis.form, overall, overall.figures.unitEstimate)},
-      {"wordTotal", overall.wordTotal},
+      {"wordTotal", analysis.words.empty() ? 0 : analysis.words.front().report.wordTotal},
       {"decodedText", utf8FromCp437(decodedText(decoded))},
       {"words", words},
       {"characters", characters},

@@ -1,64 +1,54 @@
 // The report's figures and pictures are those the analyzer shows an operator who
 // presses Enter at every question.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <sstream>
 
 #include "console/number_format.h"
-#include "fist_recording.h"
 #include "programs/headless_machine.h"
 #include "report/report_run.h"
+#include "tests/support/capture_png.h"
+#include "tests/support/scratch_directory.h"
 
 namespace report {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The pixels of a PNG: its IDAT chunks inflated.
-std::vector<std::uint8_t> pngPixels(const std::vector<std::uint8_t>& png) {
-  std::vector<std::uint8_t> compressed;
-  for (std::size_t at = 8; at + 8 <= png.size();) {
-    const std::size_t length =
-        (std::size_t{png[at]} << 24) | (std::size_t{png[at + 1]} << 16) | (std::size_t{png[at + 2]} << 8) | png[at + 3];
-    const std::string tag(png.begin() + static_cast<std::ptrdiff_t>(at + 4),
-                          png.begin() + static_cast<std::ptrdiff_t>(at + 8));
-    if (tag == "IDAT") {
-      compressed.insert(compressed.end(), png.begin() + static_cast<std::ptrdiff_t>(at + 8),
-                        png.begin() + static_cast<std::ptrdiff_t>(at + 8 + length));
-    }
-    at += 12 + length;
-  }
-  std::vector<std::uint8_t> pixels(641 * 480);
-  uLongf size = static_cast<uLongf>(pixels.size());
-  EXPECT_EQ(uncompress(pixels.data(), &size, compressed.data(), static_cast<uLong>(compressed.size())), Z_OK);
-  pixels.resize(size);
-  return pixels;
-}
-
 struct AnalyzerCase {
+  std::string name;
   std::string program;
   std::string recording;
   std::string settings;
   std::string wordSpeedLabel;
+  // The options chosen, and the operator's answers to the overall dialogue that
+  // choose them; Enter for the rest.
+  AnalysisChoices choices;
+  std::vector<std::string> answers;
 };
+
+std::optional<pc::Picture> pictureOf(const std::vector<std::uint8_t>& png) {
+  return test_support::decode_capture_png(png);
+}
 
 class EquivalenceTest : public testing::TestWithParam<AnalyzerCase> {};
 
 TEST_P(EquivalenceTest, FiguresAndPicturesAreTheAnalyzersOwn) {
   const AnalyzerCase& c = GetParam();
-  const ScratchDirectory directory("equivalence_" + c.program);
+  const test_support::ScratchDirectory directory;
   for (const std::string& name : {c.recording, c.settings}) {
     fs::copy_file(fs::path(FISTLAB_KIT_DIR) / name, directory.path() / name);
   }
   programs::MachineOptions machine;
   machine.directory = directory.path();
   machine.replies = {c.recording};
-  machine.replies.resize(40);
+  machine.replies.insert(machine.replies.end(), c.answers.begin(), c.answers.end());
+  machine.replies.resize(60);
   const programs::MachineResult shown = programs::run_headless(c.program, machine);
 
   ReportOptions options;
   options.kitDirectory = FISTLAB_KIT_DIR;
+  options.choices = c.choices;
   std::ostringstream errors;
   const std::optional<ReportedRecording> r =
       reportRecording(options, directory.path() / c.recording, std::nullopt, Pictures::Capture, errors);
@@ -94,14 +84,49 @@ TEST_P(EquivalenceTest, FiguresAndPicturesAreTheAnalyzersOwn) {
     if (display && !wordShown && capture.text.find("CHANGE SCALE") != std::string::npos) wordShown = &capture;
   }
   ASSERT_TRUE(overallShown && wordShown);
-  EXPECT_EQ(pngPixels(r->analysis.overallPicture), pngPixels(overallShown->png));
-  EXPECT_EQ(pngPixels(r->analysis.wordPictures.front()), pngPixels(wordShown->png));
+  const std::optional<pc::Picture> overallPicture = pictureOf(r->analysis.overallPicture);
+  const std::optional<pc::Picture> wordPicture = pictureOf(r->analysis.wordPictures.front());
+  ASSERT_TRUE(overallPicture && wordPicture);
+  EXPECT_EQ(overallPicture->pixels, pictureOf(overallShown->png)->pixels);
+  EXPECT_EQ(wordPicture->pixels, pictureOf(wordShown->png)->pixels);
 }
 
-INSTANTIATE_TEST_SUITE_P(KitRecordings, EquivalenceTest,
-                         testing::Values(AnalyzerCase{"varnost", "IM-12.DAT", "IM-UNITS.DTA", "WORD SPEED (PARIS) = "},
-                                         AnalyzerCase{"keldrin", "AM-29.DAT", "AM-UNITS.DTA", "WORD SPEED (MORSE) = "}),
-                         [](const testing::TestParamInfo<AnalyzerCase>& param) { return param.param.program; });
+AnalysisChoices gapMethod() {
+  AnalysisChoices choices;
+  choices.separation = "G";
+  choices.markDifferenceRatio = 1.3f;
+  choices.spaceDifferenceRatio = 1.4f;
+  choices.farnsworthRatio = 1.5f;
+  choices.elementMs = 90;
+  return choices;
+}
+
+AnalysisChoices otherSpeeds() {
+  AnalysisChoices choices;
+  choices.characterWpm = 17;
+  choices.overallWpm = 16;
+  return choices;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KitRecordings, EquivalenceTest,
+    testing::Values(AnalyzerCase{"Varnost", "varnost", "IM-12.DAT", "IM-UNITS.DTA", "WORD SPEED (PARIS) = ", {}, {}},
+                    AnalyzerCase{"Keldrin", "keldrin", "AM-29.DAT", "AM-UNITS.DTA", "WORD SPEED (MORSE) = ", {}, {}},
+                    AnalyzerCase{"VarnostGapMethod",
+                                 "varnost",
+                                 "IM-12.DAT",
+                                 "IM-UNITS.DTA",
+                                 "WORD SPEED (PARIS) = ",
+                                 gapMethod(),
+                                 {"", "G", "1.3", "1.4", "", "", "1.5", "90"}},
+                    AnalyzerCase{"KeldrinOtherSpeeds",
+                                 "keldrin",
+                                 "AM-29.DAT",
+                                 "AM-UNITS.DTA",
+                                 "WORD SPEED (MORSE) = ",
+                                 otherSpeeds(),
+                                 {"", "", "17", "16"}}),
+    [](const testing::TestParamInfo<AnalyzerCase>& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace report

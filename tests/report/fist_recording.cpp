@@ -1,7 +1,5 @@
 #include "fist_recording.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <stdexcept>
 
@@ -11,17 +9,6 @@
 namespace report {
 
 namespace fs = std::filesystem;
-
-ScratchDirectory::ScratchDirectory(const std::string& name)
-    : path_(fs::temp_directory_path() / ("fistlab_report_test_" + name + "_" + std::to_string(::getpid()))) {
-  fs::remove_all(path_);
-  fs::create_directories(path_);
-}
-
-ScratchDirectory::~ScratchDirectory() {
-  std::error_code ignored;
-  fs::remove_all(path_, ignored);
-}
 
 namespace {
 

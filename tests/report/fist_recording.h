@@ -11,18 +11,6 @@
 
 namespace report {
 
-class ScratchDirectory {
- public:
-  explicit ScratchDirectory(const std::string& name);
-  ~ScratchDirectory();
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 // Keys `text` at 20 WPM with every element its nominal width except those of
 // `setElements` ("N=ELEMENTS" as fist-events takes them) and saves it as `name` in
 // `directory`, which also receives the kit's settings and send text. Returns the file.

@@ -7,6 +7,7 @@
 #include "fist_recording.h"
 #include "report/class_names.h"
 #include "report/report_run.h"
+#include "tests/support/scratch_directory.h"
 
 namespace report {
 namespace {
@@ -77,6 +78,13 @@ const std::vector<FaultCase> faultCases = {
      {"18=1"},
      "HE \\B",
      {{"J", 1, C::LetterSpace, C::ElementSpace, "\\"}}},
+    // "EH OB": E 1, the letter space 2, H 3-9, the word space 10, O 11-15.
+    {"WordSpaceMergesTwoWordsIntoNoCharacter",
+     morse::CodeForm::International,
+     "EH OB",
+     {"10=1"},
+     "E\\B",
+     {{"H", 1, C::WordSpace, C::ElementSpace, "\\"}}},
     {"TwoFaultsOneSplittingAWord",
      morse::CodeForm::International,
      "HE JOB",
@@ -95,7 +103,7 @@ class FaultTest : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(FaultTest, NamesExactlyTheFaultsKeyed) {
   const FaultCase& c = GetParam();
-  const ScratchDirectory directory("fault_" + c.name);
+  const test_support::ScratchDirectory directory;
   const std::string name = c.form == morse::CodeForm::American ? "AM-FAULT.DAT" : "IM-FAULT.DAT";
   const ReportedRecording r = reportOf(recordWithFist(directory.path(), c.form, c.text, c.setElements, name), c.text);
   ASSERT_TRUE(r.score);
@@ -122,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(KnownFaults, FaultTest, testing::ValuesIn(faultCases),
                          [](const testing::TestParamInfo<FaultCase>& param) { return param.param.name; });
 
 TEST(FaultExplanation, NamesTheElementItsWidthAndTheBoundary) {
-  const ScratchDirectory directory("explanation");
+  const test_support::ScratchDirectory directory;
   const ReportedRecording r = reportOf(
       recordWithFist(directory.path(), morse::CodeForm::International, "HE JOB", {"6=2.6"}, "IM-H.DAT"), "HE JOB");
   ASSERT_EQ(r.score->faults.size(), 1u);
