@@ -12,11 +12,11 @@
 #include "console/console.h"
 #include "console/console_error.h"
 #include "pc/host/headless/headless_host.h"
-#include "pc/host/headless/png_writer.h"
 #include "pc/host/headless/screen_text.h"
 #include "pc/host/headless/script_event.h"
 #include "pc/key_stroke.h"
 #include "pc/pc.h"
+#include "report/picture_encoder.h"
 
 namespace report {
 namespace {
@@ -38,7 +38,7 @@ class AnsweringHost : public pc::HeadlessHost {
 
   void reply_wanted(pc::Pc& pc) override {
     if (pictureWanted_ && showsDisplay(pc.screen())) {
-      pictures_.push_back(pc::encode_png(pc::render_picture(pc.screen()), pc::PngCompression::Fastest));
+      encoder_.add(pc::render_picture(pc.screen()));
       pictureWanted_ = false;
     }
     const std::string reply = next_ < answers_.size() ? answers_[next_++] : std::string();
@@ -48,7 +48,7 @@ class AnsweringHost : public pc::HeadlessHost {
 
   // The next display drawn is kept.
   void wantPicture() { pictureWanted_ = true; }
-  std::vector<std::vector<std::uint8_t>>& pictures() { return pictures_; }
+  std::vector<std::vector<std::uint8_t>> pictures() { return encoder_.finish(); }
 
  private:
   // The display titles its mark panel on row 10; no report or question screen has
@@ -69,7 +69,7 @@ class AnsweringHost : public pc::HeadlessHost {
   std::vector<std::string> answers_;
   std::size_t next_ = 0;
   bool pictureWanted_ = false;
-  std::vector<std::vector<std::uint8_t>> pictures_;
+  PictureEncoder encoder_;
 };
 
 std::string numberText(float value) { return std::to_string(value); }
@@ -225,7 +225,7 @@ RecordingAnalysis analyseRecordingFile(const AnalysisRequest& request) {
   analysis.recording = state.recording;
   analysis.widths = state.widths;
   analysis.codeTable = state.codeTable;
-  std::vector<std::vector<std::uint8_t>>& taken = host.pictures();
+  std::vector<std::vector<std::uint8_t>> taken = host.pictures();
   if (!taken.empty()) {
     analysis.overallPicture = std::move(taken.front());
     analysis.wordPictures.assign(std::make_move_iterator(taken.begin() + 1), std::make_move_iterator(taken.end()));
