@@ -38,7 +38,12 @@ fs::path settingsFor(const ReportOptions& options, const fs::path& recording, mo
   return options.kitDirectory / name;
 }
 
+// An earlier file of the name is removed first rather than cut to nothing: ext4 writes
+// a file cut to nothing and written again out to the disk at once when it is closed,
+// which for a folder of pictures takes longer than making them.
 bool writeFile(const fs::path& file, std::string_view bytes, std::ostream& errors) {
+  std::error_code ignored;
+  if (fs::is_regular_file(fs::symlink_status(file, ignored))) fs::remove(file, ignored);
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();

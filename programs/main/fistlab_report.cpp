@@ -58,7 +58,7 @@ fs::path kitDirectory() {
 
 void addOptions(command_line::Command& command, report::ReportOptions& options) {
   CLI::App& app = command.app();
-  app.add_option("FILE.DAT", options.recordings, "Recordings (AM-*.DAT or IM-*.DAT)")->required();
+  app.add_option("FILE.DAT", options.recordings, "Recordings (AM-*.DAT or IM-*.DAT)")->required()->type_name("");
   CLI::Option* const textFile =
       app.add_option("--text", options.textFile, "A file with the text that was meant to be sent")->type_name("FILE");
   CLI::Option* const textString =
@@ -67,9 +67,8 @@ void addOptions(command_line::Command& command, report::ReportOptions& options) 
   app.add_option("--settings", options.settingsFile,
                  "The settings file (default: AM-UNITS.DTA or IM-UNITS.DTA beside the recording, else the kit's)")
       ->type_name("FILE");
-  app.add_option("--kit", options.kitDirectory, "The kit's folder, for its settings files")
-      ->type_name("DIR")
-      ->capture_default_str();
+  app.add_option("--kit", options.kitDirectory, "The kit's folder, for its settings files (default: this copy's kit)")
+      ->type_name("DIR");
   command
       .add_read_option("--form", options.form, given(formFrom), "is neither american nor international",
                        "The code form, instead of the file's AM- or IM- prefix")
