@@ -3,6 +3,7 @@
 #include <array>
 
 #include "programs/keldrin.h"
+#include "programs/marrowby.h"
 #include "programs/ostbrook.h"
 #include "programs/quenlow.h"
 #include "programs/varnost.h"
@@ -16,7 +17,7 @@ constexpr std::array<ProgramEntry, 6> table{{
     {"ostbrook", "Ostbrook", ostbrookMain},
     {"quenlow", "Quenlow", quenlowMain},
     {"tillamar", "Tillamar", nullptr},
-    {"marrowby", "Marrowby", nullptr},
+    {"marrowby", "Marrowby", marrowbyMain},
 }};
 
 }  // namespace
