@@ -1,7 +1,6 @@
 #include "pc/host/headless/headless_host.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include "pc/host/headless/screen_text.h"
 #include "pc/pc.h"
 #include "pc/ports.h"
+#include "tests/pc/png_rows.h"
 
 namespace pc {
 namespace {
@@ -306,24 +306,6 @@ TEST(HeadlessHost, WavMicrophoneReadsPcmMonoAndRejectsTheRest) {
   std::filesystem::remove_all(dir);
 }
 
-// Inflates the picture rows back out of a PNG written by encode_png.
-std::vector<std::uint8_t> png_rows(const std::vector<std::uint8_t>& png) {
-  std::vector<std::uint8_t> idat;
-  for (std::size_t at = 8; at + 8 <= png.size();) {
-    const std::uint32_t size = png[at] << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3];
-    if (std::string_view(reinterpret_cast<const char*>(&png[at + 4]), 4) == "IDAT") {
-      idat.insert(idat.end(), png.begin() + static_cast<std::ptrdiff_t>(at + 8),
-                  png.begin() + static_cast<std::ptrdiff_t>(at + 8 + size));
-    }
-    at += 12 + size;
-  }
-  std::vector<std::uint8_t> rows(641 * 400);
-  uLongf size = static_cast<uLongf>(rows.size());
-  EXPECT_EQ(uncompress(rows.data(), &size, idat.data(), static_cast<uLong>(idat.size())), Z_OK);
-  EXPECT_EQ(size, rows.size());
-  return rows;
-}
-
 TEST(PngWriter, WritesThePaletteImageExactly) {
   Screen screen;
   screen.cell(1, 1) = {'#', 12};
@@ -338,7 +320,7 @@ TEST(PngWriter, WritesThePaletteImageExactly) {
   EXPECT_EQ(png[20 + 2] << 8 | png[20 + 3], 400);
   EXPECT_EQ(png[24], 8);  // bit depth
   EXPECT_EQ(png[25], 3);  // palette colour
-  const std::vector<std::uint8_t> rows = png_rows(png);
+  const std::vector<std::uint8_t> rows = testing::png_rows(png);
   for (int y = 0; y < 400; ++y) {
     EXPECT_EQ(rows[static_cast<std::size_t>(y * 641)], 0);
     for (int x = 0; x < 640; x += 7) {
