@@ -97,6 +97,8 @@ void Pc::run_tick_handler(std::uint64_t tick_ns) {
   d.tick_handler();
 }
 
+std::uint64_t Pc::next_tick_ns() const { return devices_->tick_clock.next_tick_ns(); }
+
 void Pc::halt() {
   Devices& d = *devices_;
   if (d.in_tick_handler) return;

@@ -52,6 +52,9 @@ class Pc {
   // Sets the count (taken modulo ticks_per_day); the timer's phase runs on.
   void set_tick_count(std::uint32_t ticks);
 
+  // Machine time of the next tick of the timer.
+  std::uint64_t next_tick_ns() const;
+
   // Halts the processor until the next tick of the timer, which then runs (the HLT
   // instruction; any other interrupt the machine has is handled at that tick too).
   void halt();

@@ -12,12 +12,12 @@ namespace programs {
 namespace {
 
 constexpr std::array<ProgramEntry, 6> table{{
-    {"keldrin", "Keldrin", keldrinMain},
-    {"varnost", "Varnost", varnostMain},
-    {"ostbrook", "Ostbrook", ostbrookMain},
-    {"quenlow", "Quenlow", quenlowMain},
-    {"tillamar", "Tillamar", nullptr},
-    {"marrowby", "Marrowby", marrowbyMain},
+    {"keldrin", "Keldrin", keldrinMain, {.speaker = true}},
+    {"varnost", "Varnost", varnostMain, {.speaker = true}},
+    {"ostbrook", "Ostbrook", ostbrookMain, {.speaker = true}},
+    {"quenlow", "Quenlow", quenlowMain, {.speaker = true}},
+    {"tillamar", "Tillamar", nullptr, {.speaker = true, .sound_card = true}},
+    {"marrowby", "Marrowby", marrowbyMain, {.sound_card = true}},
 }};
 
 }  // namespace

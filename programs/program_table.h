@@ -9,10 +9,18 @@
 
 namespace programs {
 
+// The sound devices a program uses, so the window opens no other: an open microphone
+// lights the desktop's indicator and an open output keeps an audio thread running.
+struct SoundDevices {
+  bool speaker = false;     // it sounds the PC speaker (a sidetone, a beep)
+  bool sound_card = false;  // it reads the sound card's microphone input
+};
+
 struct ProgramEntry {
   std::string_view name;      // keldrin, varnost, ostbrook, quenlow, tillamar, marrowby
   std::string_view title;     // Keldrin, Varnost, ...
   console::ProgramMain main;  // nullptr while the program is not built yet
+  SoundDevices sound;
 };
 
 std::span<const ProgramEntry> all_programs();

@@ -87,6 +87,8 @@ int main(int argc, char** argv) {
   pc::SdlHostConfig config;
   config.title = "fistlab - " + std::string(entry->title);
   config.scale = options.scale;
+  config.sound = entry->sound.speaker;
+  config.microphone = entry->sound.sound_card;
   std::optional<pc::SdlHost> host;
   try {
     host.emplace(config);

@@ -10,7 +10,8 @@
 #include "pc/host/headless/screen_text.h"
 #include "pc/pc.h"
 #include "pc/ports.h"
-#include "tests/pc/png_rows.h"
+#include "tests/support/capture_png.h"
+#include "tests/support/scratch_directory.h"
 
 namespace pc {
 namespace {
@@ -278,8 +279,8 @@ std::vector<std::uint8_t> wav_bytes(std::uint16_t channels, std::uint16_t bits, 
 }
 
 TEST(HeadlessHost, WavMicrophoneReadsPcmMonoAndRejectsTheRest) {
-  const auto dir = std::filesystem::temp_directory_path() / ("fistlab_wav_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const test_support::ScratchDirectory scratch;
+  const std::filesystem::path& dir = scratch.path();
 
   write_file(dir / "eight.wav", wav_bytes(1, 8, {10, 20, 30}));
   const MicrophoneSource eight = load_wav_microphone(dir / "eight.wav");
@@ -303,7 +304,6 @@ TEST(HeadlessHost, WavMicrophoneReadsPcmMonoAndRejectsTheRest) {
       EXPECT_NE(std::string(error.what()).find((dir / name).string()), std::string::npos) << error.what();
     }
   }
-  std::filesystem::remove_all(dir);
 }
 
 TEST(PngWriter, WritesThePaletteImageExactly) {
@@ -320,13 +320,10 @@ TEST(PngWriter, WritesThePaletteImageExactly) {
   EXPECT_EQ(png[20 + 2] << 8 | png[20 + 3], 400);
   EXPECT_EQ(png[24], 8);  // bit depth
   EXPECT_EQ(png[25], 3);  // palette colour
-  const std::vector<std::uint8_t> rows = testing::png_rows(png);
-  for (int y = 0; y < 400; ++y) {
-    EXPECT_EQ(rows[static_cast<std::size_t>(y * 641)], 0);
-    for (int x = 0; x < 640; x += 7) {
-      ASSERT_EQ(rows[static_cast<std::size_t>(y * 641 + 1 + x)], picture.pixels[static_cast<std::size_t>(y * 640 + x)]);
-    }
-  }
+  // Read back (unfiltered rows only), the same pixels.
+  const std::optional<Picture> decoded = test_support::decode_capture_png(png);
+  ASSERT_TRUE(decoded.has_value());
+  EXPECT_EQ(decoded->pixels, picture.pixels);
 }
 
 }  // namespace

@@ -4,12 +4,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "pc/host/headless/script_event.h"
 #include "programs/headless_machine.h"
 #include "programs/marrowby.h"
-#include "tests/pc/png_rows.h"
+#include "tests/support/capture_png.h"
 
 namespace scope {
 namespace {
@@ -28,13 +29,15 @@ struct Trace {
 
 // A point off every zero line belongs to a bar, measured from the zero line below it.
 Trace measure(const pc::ScreenCapture& capture) {
-  const std::vector<std::uint8_t> rows = pc::testing::png_rows(capture.png);
-  const int width = pc::testing::png_width(capture.png);
-  EXPECT_EQ(width, 640);
+  const std::optional<pc::Picture> picture = test_support::decode_capture_png(capture.png);
   Trace trace;
+  if (!picture || picture->width != 640) {
+    ADD_FAILURE() << "not a capture of the graphics screen";
+    return trace;
+  }
   for (int y = 0; y <= last_zero_line; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const std::uint8_t colour = rows[static_cast<std::size_t>(y * (width + 1) + 1 + x)];
+    for (int x = 0; x < picture->width; ++x) {
+      const std::uint8_t colour = picture->pixels[static_cast<std::size_t>(y * picture->width + x)];
       const bool on_zero_line = y >= first_zero_line && y % trace_spacing == 0;
       if (colour == zero_line_colour && on_zero_line) ++trace.zero_line_points;
       if (colour != trace_colour || on_zero_line) continue;

@@ -8,12 +8,13 @@
 #include "console/program_run.h"
 #include "pc/pc.h"
 #include "scope/marrowby.h"
-#include "tests/console/console_rig.h"
+#include "tests/support/scratch_directory.h"
+#include "tests/support/script_host.h"
 
 namespace scope {
 namespace {
 
-using console::testing::ScriptHost;
+using test_support::ScriptHost;
 
 // Presses Esc at a chosen poll of the keyboard (one per column once the trace runs)
 // and keeps the screen as it was then.
@@ -21,22 +22,21 @@ class SweepHost : public ScriptHost {
  public:
   std::uint8_t level = 128;
   int esc_at_poll = 0;
-  int polls = 0;
   pc::Screen screen_at_esc;
 
   bool has_sound_card() const override { return true; }
   std::uint8_t microphone_sample(std::uint64_t) override { return level; }
   void poll_input(pc::Pc& pc) override {
-    if (++polls == esc_at_poll) {
+    ScriptHost::poll_input(pc);
+    if (polls == esc_at_poll) {
       screen_at_esc = pc.screen();
       pc.push_key(pc::key_esc);
     }
-    ScriptHost::poll_input(pc);
   }
 };
 
 struct SweepRig {
-  console::testing::ScratchDirectory disk;
+  test_support::ScratchDirectory disk;
   SweepHost host;
   pc::Pc machine{host, pc::PcConfig{disk.path(), 0.0, 1234567}};
   console::Console console{machine};

@@ -12,6 +12,7 @@
 
 #include "pc/host/sdl/joystick_key_source.h"
 #include "pc/host/sdl/mouse_button_key_source.h"
+#include "pc/host/sdl/quiet_audio_libraries.h"
 #include "pc/host/sdl/sdl_failure.h"
 #include "pc/host/sdl/sdl_keyboard.h"
 #include "pc/host/sdl/space_bar_key_source.h"
@@ -21,17 +22,27 @@
 namespace pc {
 namespace {
 
-// SDL's events are looked at this often while the program runs, so a key change is
-// timestamped within a small part of a timer tick (about 2 ms at the recorders' rate).
+// SDL's events are looked at this often while the program runs, so a change that
+// carries no time of its own is timestamped within a small part of a timer tick
+// (about 2 ms at the recorders' rate).
 constexpr std::uint64_t pump_interval_ns = 250'000;
 // A program that only reads the clock or polls the keyboard this many times in a row
-// is waiting; it rests for a moment, far shorter than a tick, instead of spinning.
+// is waiting: for the next tick or a key, since nothing else changes what it sees.
 constexpr int idle_operations_before_rest = 16;
-constexpr auto rest = std::chrono::microseconds(250);
-// A sleep may overrun by this much; the end of an idle stretch is spun instead.
-constexpr std::uint64_t spin_before_ns = 100'000;
 constexpr std::uint64_t frame_interval_ns = 1'000'000'000 / 60;
 constexpr std::uint64_t cursor_blink_ns = 266'000'000;  // each half of the blink
+// The machine may fall this far behind the host's clock while a frame is drawn and
+// catch up afterwards; a longer hold-up (the whole process stalled) is lost time.
+constexpr std::uint64_t longest_lag_ns = 250'000'000;
+
+bool same_picture(const Screen& a, const Screen& b) {
+  const auto same_cell = [](const TextCell& x, const TextCell& y) {
+    return x.character == y.character && x.colour == y.colour;
+  };
+  return a.mode == b.mode && a.cursor_visible == b.cursor_visible && a.cursor_row == b.cursor_row &&
+         a.cursor_column == b.cursor_column && std::equal(a.cells.begin(), a.cells.end(), b.cells.begin(), same_cell) &&
+         (a.mode == VideoMode::Text || a.pixels == b.pixels);
+}
 
 // The game port works whichever window has the focus, and so does the hand key.
 Uint32 with_background_joystick(Uint32 flags) {
@@ -51,27 +62,29 @@ SdlHost::SdlHost(const SdlHostConfig& config)
     throw std::runtime_error("cannot open a window: no display");
   }
   window_ = std::make_unique<SdlWindow>(config.title, config.scale);
+  std::string audio_failure;
   if (config.sound || config.microphone) {
+    const QuietAudioLibraries quiet;
     try {
       audio_.emplace(SDL_INIT_AUDIO);
     } catch (const std::runtime_error& failure) {
-      warnings_ += std::string("no sound: ") + failure.what() + "\n";
+      audio_failure = failure.what();
+    }
+    if (audio_ && config.sound) {
+      speaker_ = std::make_unique<SdlSpeakerOutput>(clock_, config.speaker, config.audio_pacing);
+      if (!speaker_->is_open()) speaker_.reset();
+    }
+    if (audio_ && config.microphone) {
+      microphone_ = std::make_unique<SdlMicrophone>(clock_, config.audio_pacing);
+      if (!microphone_->is_open()) {
+        audio_failure = microphone_->error();
+        microphone_.reset();
+      }
     }
   }
-  if (audio_ && config.sound) {
-    speaker_ = std::make_unique<SdlSpeakerOutput>(clock_, config.speaker, config.audio_pacing);
-    if (!speaker_->is_open()) {
-      warnings_ += "no sound output: " + speaker_->error() + "\n";
-      speaker_.reset();
-    }
-  }
-  if (audio_ && config.microphone) {
-    microphone_ = std::make_unique<SdlMicrophone>(clock_, config.audio_pacing);
-    if (!microphone_->is_open()) {
-      warnings_ += "no microphone: " + microphone_->error() + "\n";
-      microphone_.reset();
-    }
-  }
+  // One line each, whatever the sound libraries had to say about it.
+  if (config.sound && speaker_ == nullptr) warnings_ += "no sound output: the sidetone is silent\n";
+  if (config.microphone && microphone_ == nullptr) warnings_ += "no microphone: " + audio_failure + "\n";
   key_sources_.push_back(std::make_unique<SpaceBarKeySource>(hand_key_));
   key_sources_.push_back(std::make_unique<MouseButtonKeySource>(hand_key_));
   key_sources_.push_back(std::make_unique<JoystickKeySource>(hand_key_));
@@ -86,10 +99,12 @@ void SdlHost::charge(Operation operation) {
   pump_if_due();
   // The machine runs at the speed of the PC the headless machine models: an operation
   // never takes less real time than it costs there, so counted delays and sampling
-  // loops keep the pace their design has on both machines.
-  const std::uint64_t now = clock_.now_ns();
+  // loops keep the pace their design has on both machines. Behind the host's clock
+  // after a frame, it runs at full speed until it has caught up.
+  const std::uint64_t now = now_ns();
   busy_until_ns_ = std::max(busy_until_ns_, now) + costs_.of(operation);
-  while (clock_.now_ns() < busy_until_ns_) {
+  catch_up(busy_until_ns_ - now);
+  while (now_ns() < busy_until_ns_) {
   }
   if (operation != Operation::ClockRead && operation != Operation::KeyPoll) {
     idle_operations_ = 0;
@@ -98,7 +113,31 @@ void SdlHost::charge(Operation operation) {
   if (++idle_operations_ < idle_operations_before_rest) return;
   idle_operations_ = 0;
   draw_if_due();
-  std::this_thread::sleep_for(rest);
+  if (lag_ns_ > 0) return;
+  std::uint64_t wake_ns = pc_ != nullptr ? pc_->next_tick_ns() : now_ns() + pump_interval_ns;
+  if (screen_ != nullptr && screen_->cursor_visible) {
+    wake_ns = std::min(wake_ns, (clock_.now_ns() / cursor_blink_ns + 1) * cursor_blink_ns);
+  }
+  wait_until(wake_ns, WaitEnd::AtKeyOrBreak);
+}
+
+void SdlHost::catch_up(std::uint64_t by_ns) { lag_ns_ -= std::min(lag_ns_, by_ns); }
+
+void SdlHost::wait_until(std::uint64_t at_ns, WaitEnd end) {
+  for (std::uint64_t now = now_ns(); now < at_ns; now = now_ns()) {
+    if (end == WaitEnd::AtKeyOrBreak && (!keys_.empty() || (pc_ != nullptr && pc_->break_requested()))) return;
+    const std::uint64_t left_ns = at_ns - now;
+    constexpr std::uint64_t ms_ns = 1'000'000;
+    SDL_Event event;
+    if (left_ns >= ms_ns && SDL_WaitEventTimeout(&event, static_cast<int>(left_ns / ms_ns)) != 0) {
+      const std::uint64_t received_ns = clock_.now_ns();
+      handle(event, received_ns);
+      pump_events();
+    } else if (left_ns < ms_ns) {
+      std::this_thread::sleep_for(std::chrono::nanoseconds(left_ns));
+    }
+    draw_if_due();
+  }
 }
 
 void SdlHost::poll_input(Pc& pc) {
@@ -125,15 +164,11 @@ bool SdlHost::hand_key_down(std::uint64_t at_ns) {
 void SdlHost::idle_until(std::uint64_t at_ns) {
   idle_operations_ = 0;
   draw_if_due();
-  // Sleep in short steps, looking at the events between them so that key changes
-  // keep their timestamps; the last stretch is spun so the tick is met on time.
-  for (std::uint64_t now = clock_.now_ns(); now < at_ns; now = clock_.now_ns()) {
-    pump_if_due();
-    if (at_ns - now > spin_before_ns) {
-      std::this_thread::sleep_for(
-          std::min<std::chrono::nanoseconds>(rest, std::chrono::nanoseconds(at_ns - now - spin_before_ns)));
-    }
-  }
+  const std::uint64_t now = now_ns();
+  if (now < at_ns) catch_up(at_ns - now);
+  // The events that come meanwhile are taken as they come; their timestamps do not
+  // depend on when.
+  wait_until(at_ns, WaitEnd::AtTime);
 }
 
 void SdlHost::caught_up(std::uint64_t at_ns) {
@@ -150,14 +185,13 @@ std::uint8_t SdlHost::microphone_sample(std::uint64_t at_ns) {
 
 void SdlHost::reply_wanted(Pc& pc) {
   screen_ = &pc.screen();
-  screen_changed_ = true;
+  redraw_wanted_ = true;
   next_frame_ns_ = 0;
   draw_if_due();
 }
 
 void SdlHost::present(const Screen& screen) {
   screen_ = &screen;
-  screen_changed_ = true;
   draw_if_due();
 }
 
@@ -170,12 +204,16 @@ void SdlHost::draw_if_due() {
   const std::uint64_t now = clock_.now_ns();
   if (now < next_frame_ns_) return;
   const bool lit = cursor_lit();
-  if (!screen_changed_ && lit == cursor_was_lit_) return;
+  if (!redraw_wanted_ && lit == cursor_was_lit_ && same_picture(*screen_, drawn_)) return;
   window_->show(*screen_, lit);
-  screen_changed_ = false;
+  drawn_ = *screen_;
+  redraw_wanted_ = false;
   cursor_was_lit_ = lit;
-  // A slow renderer gets at most a quarter of the time, so the program keeps its pace.
+  // The machine stood still while the frame was drawn: its time did not move, and it
+  // catches up afterwards, so the frame moves no timestamp. A slow renderer gets at
+  // most a quarter of the time.
   const std::uint64_t drawn_ns = clock_.now_ns();
+  lag_ns_ = std::min(longest_lag_ns, lag_ns_ + (drawn_ns - now));
   next_frame_ns_ = drawn_ns + std::max(frame_interval_ns, 3 * (drawn_ns - now));
 }
 
@@ -204,7 +242,7 @@ void SdlHost::handle(const SDL_Event& event, std::uint64_t received_ns) {
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) break_wanted_ = true;
-      screen_changed_ = true;
+      redraw_wanted_ = true;
       break;
     case SDL_KEYDOWN:
       handle_key_down(event.key);
@@ -237,7 +275,7 @@ void SdlHost::handle_key_down(const SDL_KeyboardEvent& key) {
   if (scancode == SDL_SCANCODE_SPACE) return;
   if (scancode == SDL_SCANCODE_F11) {
     if (key.repeat == 0) window_->next_scale();
-    screen_changed_ = true;
+    redraw_wanted_ = true;
     return;
   }
   if (const auto stroke = keystroke_for_key(scancode, modifiers)) keys_.push_back(*stroke);

@@ -46,7 +46,9 @@ class SdlHost final : public Host {
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
 
-  std::uint64_t now_ns() override { return clock_.now_ns(); }
+  // Machine time: the host's monotonic clock, less what the machine is behind it
+  // after a frame held the program up.
+  std::uint64_t now_ns() override { return clock_.now_ns() - lag_ns_; }
   void charge(Operation operation) override;
   void poll_input(Pc& pc) override;
   bool hand_key_down(std::uint64_t at_ns) override;
@@ -72,6 +74,11 @@ class SdlHost final : public Host {
 
  private:
   void pump_if_due();
+  enum class WaitEnd { AtTime, AtKeyOrBreak };
+  // Sleeps until the machine time, taking SDL's events as they come.
+  void wait_until(std::uint64_t at_ns, WaitEnd end);
+  // Time passes at once for the machine while it is behind.
+  void catch_up(std::uint64_t by_ns);
   // Hands a break the events asked for to the PC, once.
   void deliver_break(Pc& pc);
   void handle(const SDL_Event& event, std::uint64_t received_ns);
@@ -105,8 +112,11 @@ class SdlHost final : public Host {
   std::uint64_t last_pump_ns_ = 0;
   int idle_operations_ = 0;  // clock reads and key polls in a row
 
+  std::uint64_t lag_ns_ = 0;  // how far machine time is behind the host's clock
+
   const Screen* screen_ = nullptr;
-  bool screen_changed_ = true;
+  Screen drawn_;  // what the window shows
+  bool redraw_wanted_ = true;
   bool cursor_was_lit_ = false;
   std::uint64_t next_frame_ns_ = 0;  // no frame is drawn before this time
 };
