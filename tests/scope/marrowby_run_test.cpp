@@ -22,12 +22,13 @@ constexpr int last_zero_line = 400;
 constexpr int trace_spacing = 50;
 
 struct Trace {
-  // For every column, how far above a zero line its raised points stand (0: none).
+  // For every column, how far above its zero line the trace point stands (0: on it).
   std::vector<int> bar_heights = std::vector<int>(640);
-  int zero_line_points = 0;
+  int red_zero_line_points = 0;
 };
 
-// A point off every zero line belongs to a bar, measured from the zero line below it.
+// A point on its zero line hides the line's red dot; where the dot shows, the point
+// stands above it: the nearest grey point above that is on no other zero line.
 Trace measure(const pc::ScreenCapture& capture) {
   const std::optional<pc::Picture> picture = test_support::decode_capture_png(capture.png);
   Trace trace;
@@ -35,15 +36,17 @@ Trace measure(const pc::ScreenCapture& capture) {
     ADD_FAILURE() << "not a capture of the graphics screen";
     return trace;
   }
-  for (int y = 0; y <= last_zero_line; ++y) {
-    for (int x = 0; x < picture->width; ++x) {
-      const std::uint8_t colour = picture->pixels[static_cast<std::size_t>(y * picture->width + x)];
-      const bool on_zero_line = y >= first_zero_line && y % trace_spacing == 0;
-      if (colour == zero_line_colour && on_zero_line) ++trace.zero_line_points;
-      if (colour != trace_colour || on_zero_line) continue;
-      const int zero_line = std::max(first_zero_line, (y / trace_spacing + 1) * trace_spacing);
-      trace.bar_heights[static_cast<std::size_t>(x)] =
-          std::max(trace.bar_heights[static_cast<std::size_t>(x)], zero_line - y);
+  const auto colour = [&](int x, int y) { return picture->pixels[static_cast<std::size_t>(y * picture->width + x)]; };
+  for (int x = 0; x < picture->width; ++x) {
+    for (int zero_line = first_zero_line; zero_line <= last_zero_line; zero_line += trace_spacing) {
+      if (colour(x, zero_line) != zero_line_colour) continue;
+      ++trace.red_zero_line_points;
+      for (int y = zero_line - 1; y >= 0; --y) {
+        if (colour(x, y) == trace_colour && y % trace_spacing != 0) {
+          trace.bar_heights[static_cast<std::size_t>(x)] = zero_line - y;
+          break;
+        }
+      }
     }
   }
   return trace;
@@ -82,13 +85,14 @@ TEST(MarrowbyRunTest, AKeyedToneShowsAsARaisedBarInTheAbsoluteDetector) {
   const int median = heights[heights.size() / 2];
   EXPECT_GE(median, 50);
   EXPECT_LE(median, 80);
-  EXPECT_GE(heights.front(), 30);
+  // Only the columns where the key closed or opened hold part of the tone.
+  EXPECT_GE(heights[2], 30) << heights[0] << " " << heights[1];
   // The keyed columns are one run: the bar has no gaps.
   const auto first = std::find_if(trace.bar_heights.begin(), trace.bar_heights.end(), [](int h) { return h > 0; });
   const auto last = std::find_if(trace.bar_heights.rbegin(), trace.bar_heights.rend(), [](int h) { return h > 0; });
   EXPECT_EQ(static_cast<std::size_t>(last.base() - first), heights.size());
-  // Five sweeps drawn so far: their zero lines are red where no trace point covers them.
-  EXPECT_GT(trace.zero_line_points, 4 * 640);
+  // Silence lies on the zero line, covering its red dot.
+  EXPECT_EQ(static_cast<std::size_t>(trace.red_zero_line_points), heights.size());
 }
 
 }  // namespace
