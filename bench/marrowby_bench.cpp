@@ -31,7 +31,7 @@ void BM_MarrowbySampleRate(benchmark::State& state) {
   double virtual_seconds = 0;
   std::string transcript;
   for (auto _ : state) {
-    const programs::MachineResult result = programs::run_headless(programs::marrowbyMain, options);
+    const programs::MachineResult result = programs::run_headless(programs::marrowby_main, options);
     virtual_seconds += result.virtual_seconds;
     transcript = result.transcript;
   }

@@ -66,7 +66,7 @@ void BM_MarrowbyInTheWindow(benchmark::State& state) {
       SDL_Event esc = fistlab_test::key_event(host.window().id(), SDL_SCANCODE_ESCAPE);
       SDL_PushEvent(&esc);
     });
-    console::run_program(console, programs::marrowbyMain);
+    console::run_program(console, programs::marrowby_main);
     user.join();
     transcript = typing.transcript;
     card = host.has_sound_card();

@@ -4,6 +4,6 @@
 
 namespace programs {
 
-void marrowbyMain(console::Console& console) { scope::run_marrowby(console); }
+void marrowby_main(console::Console& console) { scope::run_marrowby(console); }
 
 }  // namespace programs

@@ -5,6 +5,6 @@
 
 namespace programs {
 
-void marrowbyMain(console::Console& console);
+void marrowby_main(console::Console& console);
 
 }  // namespace programs

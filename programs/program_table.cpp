@@ -17,7 +17,7 @@ constexpr std::array<ProgramEntry, 6> table{{
     {"ostbrook", "Ostbrook", ostbrook_main, {.speaker = true}},
     {"quenlow", "Quenlow", quenlow_main, {.speaker = true}},
     {"tillamar", "Tillamar", nullptr, {.speaker = true, .sound_card = true}},
-    {"marrowby", "Marrowby", marrowbyMain, {.sound_card = true}},
+    {"marrowby", "Marrowby", marrowby_main, {.sound_card = true}},
 }};
 
 }  // namespace

@@ -67,7 +67,7 @@ programs::MachineOptions keyed_tone(std::string_view events) {
 // zero line.
 TEST(MarrowbyRunTest, AKeyedToneShowsAsARaisedBarInTheAbsoluteDetector) {
   const programs::MachineResult result = programs::run_headless(
-      programs::marrowbyMain, keyed_tone("1.0 key-down\n1.2 key-up\n2.0 capture\n2.1 press Esc\n"));
+      programs::marrowby_main, keyed_tone("1.0 key-down\n1.2 key-up\n2.0 capture\n2.1 press Esc\n"));
   EXPECT_EQ(result.outcome, programs::MachineOutcome::Ended);
   // Esc is looked for after every column: the program ends within one.
   EXPECT_LT(result.virtual_seconds, 2.11);
