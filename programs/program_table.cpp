@@ -6,6 +6,7 @@
 #include "programs/marrowby.h"
 #include "programs/ostbrook.h"
 #include "programs/quenlow.h"
+#include "programs/tillamar.h"
 #include "programs/varnost.h"
 
 namespace programs {
@@ -16,7 +17,7 @@ constexpr std::array<ProgramEntry, 6> table{{
     {"varnost", "Varnost", varnost_main, {.speaker = true}},
     {"ostbrook", "Ostbrook", ostbrook_main, {.speaker = true}},
     {"quenlow", "Quenlow", quenlow_main, {.speaker = true}},
-    {"tillamar", "Tillamar", nullptr, {.speaker = true, .sound_card = true}},
+    {"tillamar", "Tillamar", tillamar_main, {.speaker = true, .sound_card = true}},
     {"marrowby", "Marrowby", marrowby_main, {.sound_card = true}},
 }};
 
