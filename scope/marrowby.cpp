@@ -1,13 +1,14 @@
 #include "scope/marrowby.h"
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "console/integer_math.h"
 #include "console/prompt.h"
 #include "scope/marrowby_timing.h"
+#include "scope/scope_clock.h"
 #include "scope/sound_blaster.h"
+#include "scope/trace_plot.h"
 
 namespace scope {
 namespace {
@@ -38,30 +39,13 @@ void show_banner(Console& console) {
   console.new_line();
 }
 
-// The seconds since `start` (a clock reading); past midnight the clock starts again
-// from 0, which the difference corrects.
-float seconds_since(Console& console, float start) {
-  constexpr float seconds_per_day = 86400;
-  float passed = console.seconds_since_midnight() - start;
-  if (passed < 0) passed += seconds_per_day;
-  return passed;
-}
-
 // The time 10000 samples take with the per-sample work of a column (plain detector,
 // multiplier 3), the plotting left out.
 float calibrate(Console& console, const SoundBlaster& card) {
-  constexpr int samples = 10000;
   constexpr int vert = 3;
   const float start = console.seconds_since_midnight();
-  sum_of_group(console, card, samples, vert, Detector::Plain);
+  sum_of_group(console, card, calibration_samples, vert, Detector::Plain);
   return seconds_since(console, start);
-}
-
-// A point far above or below the screen is not drawn, and is no overflow.
-void plot_trace_point(Console& console, int column, int y) {
-  constexpr int just_above = -1;
-  constexpr int just_below = 480;
-  console.plot(static_cast<float>(column), static_cast<float>(std::clamp(y, just_above, just_below)));
 }
 
 [[noreturn]] void run_sweeps(Console& console, const SoundBlaster& card, const MarrowbySettings& settings,
@@ -73,7 +57,7 @@ void plot_trace_point(Console& console, int column, int y) {
     const long total = sum_of_group(console, card, settings.group_size, settings.vert, settings.detector);
     const int value = column_value(total, settings.group_size, settings.detector);
     console.plot(static_cast<float>(column), static_cast<float>(trace_top), zero_line_colour);
-    plot_trace_point(console, column, trace_top + value);
+    plot_trace_point(console, column, static_cast<float>(trace_top + value));
     column = (column + 1) % columns;
     if (column == 0) {
       trace_top += trace_spacing;

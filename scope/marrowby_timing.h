@@ -6,6 +6,9 @@
 
 namespace scope {
 
+// The samples the calibration at start takes and times.
+inline constexpr int calibration_samples = 10000;
+
 // The time of the calibration's samples as the timing line uses it: a calibration
 // that ended within the clock tick it started in took less than one tick, so it
 // counts as one tick, and the line shows the bounds (the sample time at most, the
