@@ -2,22 +2,14 @@
 // rate its calibration measured, and how much faster than real time it runs.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <sstream>
 #include <string>
-#include <string_view>
 
+#include "bench/marrowby_sweeps.h"
 #include "pc/host/headless/script_event.h"
 #include "programs/headless_machine.h"
 #include "programs/marrowby.h"
 
 namespace {
-
-// The number after `label` on a timing line.
-double figure_after(std::string_view line, std::string_view label) {
-  const std::size_t at = line.find(label);
-  return at == std::string_view::npos ? 0 : std::atof(std::string(line.substr(at + label.size())).c_str());
-}
 
 // A keyed tone for 20 virtual seconds with the given samples to a column.
 void BM_MarrowbySampleRate(benchmark::State& state) {
@@ -35,20 +27,7 @@ void BM_MarrowbySampleRate(benchmark::State& state) {
     virtual_seconds += result.virtual_seconds;
     transcript = result.transcript;
   }
-  double sweep_seconds = 0;
-  int sweeps = 0;
-  double max_freq_hz = 0;
-  std::istringstream lines(transcript);
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.starts_with("TRACE TIME =")) continue;
-    sweep_seconds += figure_after(line, "TRACE TIME =");
-    max_freq_hz = figure_after(line, "MAX FREQ =");
-    ++sweeps;
-  }
-  constexpr double columns = 640;
-  state.counters["sweeps"] = sweeps;
-  state.counters["achieved_per_s"] = sweeps > 0 ? sweeps * columns * group_size / sweep_seconds : 0;
-  state.counters["calibrated_per_s"] = 8 * max_freq_hz;
+  marrowby_bench::count_sweeps(state, transcript, group_size);
   state.counters["x_real_time"] = benchmark::Counter(virtual_seconds, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MarrowbySampleRate)->Arg(1)->Arg(10)->Arg(100)->Arg(250)->Unit(benchmark::kMillisecond);

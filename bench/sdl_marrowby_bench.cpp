@@ -8,15 +8,13 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <vector>
 
+#include "bench/marrowby_sweeps.h"
 #include "console/console.h"
 #include "console/program_run.h"
 #include "pc/host/sdl/sdl_host.h"
@@ -26,12 +24,6 @@
 #include "tests/sdl/typing_host.h"
 
 namespace {
-
-// The number after `label` on a timing line.
-double figure_after(std::string_view line, std::string_view label) {
-  const std::size_t at = line.find(label);
-  return at == std::string_view::npos ? 0 : std::atof(std::string(line.substr(at + label.size())).c_str());
-}
 
 // Six seconds of sweeps with the given samples to a column, then Esc.
 void BM_MarrowbyInTheWindow(benchmark::State& state) {
@@ -71,21 +63,8 @@ void BM_MarrowbyInTheWindow(benchmark::State& state) {
     transcript = typing.transcript;
     card = host.has_sound_card();
   }
-  double sweep_seconds = 0;
-  int sweeps = 0;
-  double max_freq_hz = 0;
-  std::istringstream lines(transcript);
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.starts_with("TRACE TIME =")) continue;
-    sweep_seconds += figure_after(line, "TRACE TIME =");
-    max_freq_hz = figure_after(line, "MAX FREQ =");
-    ++sweeps;
-  }
-  constexpr double columns = 640;
+  marrowby_bench::count_sweeps(state, transcript, group_size);
   state.counters["card"] = card ? 1 : 0;
-  state.counters["sweeps"] = sweeps;
-  state.counters["achieved_per_s"] = sweeps > 0 ? sweeps * columns * group_size / sweep_seconds : 0;
-  state.counters["calibrated_per_s"] = 8 * max_freq_hz;
   std::error_code ignored;
   std::filesystem::remove_all(dir, ignored);
 }

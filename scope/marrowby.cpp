@@ -7,6 +7,7 @@
 #include "console/prompt.h"
 #include "scope/marrowby_timing.h"
 #include "scope/scope_clock.h"
+#include "scope/scope_screen.h"
 #include "scope/sound_blaster.h"
 #include "scope/trace_plot.h"
 
@@ -15,18 +16,10 @@ namespace {
 
 using console::Console;
 
-constexpr int columns = 640;
 constexpr int first_trace_top = 50;
 constexpr int last_trace_top = 400;
-constexpr int trace_spacing = 50;
 constexpr int zero_line_colour = 4;
 constexpr int trace_colour = 7;
-constexpr std::string_view esc_key = "\x1b";
-
-void print_line(Console& console, std::string_view text) {
-  console.print_text(text);
-  console.new_line();
-}
 
 void show_banner(Console& console) {
   console.new_line();
@@ -58,7 +51,7 @@ float calibrate(Console& console, const SoundBlaster& card) {
     const int value = column_value(total, settings.group_size, settings.detector);
     console.plot(static_cast<float>(column), static_cast<float>(trace_top), zero_line_colour);
     plot_trace_point(console, column, static_cast<float>(trace_top + value));
-    column = (column + 1) % columns;
+    column = (column + 1) % sweep_columns;
     if (column == 0) {
       trace_top += trace_spacing;
       print_timing_line(console, seconds_since(console, sweep_start), calibration_seconds);
