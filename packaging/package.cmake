@@ -13,7 +13,8 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Keldrin and Varnost sort a recording into element classes, report averages,\n"
     "ratios, speeds and standard deviations, draw histograms and decode the\n"
     "recording word by word. fistlab-run runs any of them on a scripted headless\n"
-    "machine.")
+    "machine; fist-events keys a text with a model of a human fist and\n"
+    "fist-from-audio makes a recording from a recorded keyed tone.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
