@@ -12,10 +12,11 @@ set(CPACK_PACKAGE_DESCRIPTION
     "milliseconds, sound a sidetone and show live statistics. The analyzers\n"
     "Keldrin and Varnost sort a recording into element classes, report averages,\n"
     "ratios, speeds and standard deviations, draw histograms and decode the\n"
-    "recording word by word. The scope Tillamar shows a keyed tone from the\n"
-    "microphone through a band-pass filter. fistlab-run runs any of them on a\n"
-    "scripted headless machine; fist-events keys a text with a model of a human\n"
-    "fist and fist-from-audio makes a recording from a recorded keyed tone.")
+    "recording word by word. The scopes show the microphone trace by trace:\n"
+    "Tillamar a keyed tone through a band-pass filter, Marrowby the plain signal\n"
+    "or its envelope. fistlab-run runs any of them on a scripted headless machine;\n"
+    "fist-events keys a text with a model of a human fist and fist-from-audio\n"
+    "makes a recording from a recorded keyed tone.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
