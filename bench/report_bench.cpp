@@ -105,26 +105,17 @@ void reportWithJsonCsvAndPictures(benchmark::State& state) {
 }
 BENCHMARK(reportWithJsonCsvAndPictures)->Unit(benchmark::kMillisecond);
 
-// Its parts: the analysis with pictures, then the documents made from it.
-void analysisWithPictures(benchmark::State& state) {
+// Its parts: the analysis with or without its pictures, then the documents made from it.
+void analysis(benchmark::State& state, report::Pictures pictures) {
   const report::ReportOptions options = optionsFor({benchDirectory().path() / "IM-BENCH.DAT"});
   std::ostringstream errors;
   for (auto _ : state) {
     benchmark::DoNotOptimize(
-        report::reportRecording(options, options.recordings.front(), std::nullopt, report::Pictures::Capture, errors));
+        report::reportRecording(options, options.recordings.front(), std::nullopt, pictures, errors));
   }
 }
-BENCHMARK(analysisWithPictures)->Unit(benchmark::kMillisecond);
-
-void analysisWithoutPictures(benchmark::State& state) {
-  const report::ReportOptions options = optionsFor({benchDirectory().path() / "IM-BENCH.DAT"});
-  std::ostringstream errors;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        report::reportRecording(options, options.recordings.front(), std::nullopt, report::Pictures::Skip, errors));
-  }
-}
-BENCHMARK(analysisWithoutPictures)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(analysis, withPictures, report::Pictures::Capture)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(analysis, withoutPictures, report::Pictures::Skip)->Unit(benchmark::kMillisecond);
 
 void documents(benchmark::State& state) {
   const report::ReportOptions options = optionsFor({benchDirectory().path() / "IM-BENCH.DAT"});

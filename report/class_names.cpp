@@ -1,99 +1,40 @@
 #include "report/class_names.h"
 
 #include <algorithm>
+#include <array>
 
 namespace report {
 namespace {
 
 using C = morse::ElementClass;
 
+struct ClassNames {
+  std::string_view name;
+  std::string_view key;
+  std::string_view boundaryName;  // of the boundary below the class; "" for the shortest ones
+  std::string_view boundaryKey;
+};
+
+// In the order of the classes.
+constexpr std::array<ClassNames, morse::elementClassCount> names{{
+    {"dot", "dot", "", ""},
+    {"dash", "dash", "dot-dash boundary", "dotDash"},
+    {"long dash", "longDash", "long-dash boundary", "dashLongDash"},
+    {"longest dash", "longestDash", "longest-dash boundary", "longDashLongestDash"},
+    {"element space", "elementSpace", "", ""},
+    {"element long space", "elementLongSpace", "element-long-space boundary", "elementLongSpace"},
+    {"letter space", "letterSpace", "letter-space boundary", "letterSpace"},
+    {"word space", "wordSpace", "word-space boundary", "wordSpace"},
+}};
+
+const ClassNames& namesOf(C c) { return names[morse::index(c)]; }
+
 }  // namespace
 
-std::string_view className(C c) {
-  switch (c) {
-    case C::Dot:
-      return "dot";
-    case C::Dash:
-      return "dash";
-    case C::LongDash:
-      return "long dash";
-    case C::LongestDash:
-      return "longest dash";
-    case C::ElementSpace:
-      return "element space";
-    case C::ElementLongSpace:
-      return "element long space";
-    case C::LetterSpace:
-      return "letter space";
-    case C::WordSpace:
-      return "word space";
-  }
-  return "";
-}
-
-std::string_view classKey(C c) {
-  switch (c) {
-    case C::Dot:
-      return "dot";
-    case C::Dash:
-      return "dash";
-    case C::LongDash:
-      return "longDash";
-    case C::LongestDash:
-      return "longestDash";
-    case C::ElementSpace:
-      return "elementSpace";
-    case C::ElementLongSpace:
-      return "elementLongSpace";
-    case C::LetterSpace:
-      return "letterSpace";
-    case C::WordSpace:
-      return "wordSpace";
-  }
-  return "";
-}
-
-std::string_view boundaryName(C upper) {
-  switch (upper) {
-    case C::Dash:
-      return "dot-dash boundary";
-    case C::LongDash:
-      return "long-dash boundary";
-    case C::LongestDash:
-      return "longest-dash boundary";
-    case C::ElementLongSpace:
-      return "element-long-space boundary";
-    case C::LetterSpace:
-      return "letter-space boundary";
-    case C::WordSpace:
-      return "word-space boundary";
-    case C::Dot:
-    case C::ElementSpace:
-      break;
-  }
-  return "";
-}
-
-std::string_view boundaryKey(C upper) {
-  switch (upper) {
-    case C::Dash:
-      return "dotDash";
-    case C::LongDash:
-      return "dashLongDash";
-    case C::LongestDash:
-      return "longDashLongestDash";
-    case C::ElementLongSpace:
-      return "elementLongSpace";
-    case C::LetterSpace:
-      return "letterSpace";
-    case C::WordSpace:
-      return "wordSpace";
-    case C::Dot:
-    case C::ElementSpace:
-      break;
-  }
-  return "";
-}
+std::string_view className(C c) { return namesOf(c).name; }
+std::string_view classKey(C c) { return namesOf(c).key; }
+std::string_view boundaryName(C upper) { return namesOf(upper).boundaryName; }
+std::string_view boundaryKey(C upper) { return namesOf(upper).boundaryKey; }
 
 bool hasBoundaryBelow(morse::CodeForm form, C c) { return morse::hasClass(form, c) && morse::classBelow(form, c) != c; }
 

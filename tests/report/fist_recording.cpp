@@ -26,15 +26,16 @@ std::string runFistEvents(const std::string& arguments) {
 }  // namespace
 
 fs::path recordWithFist(const fs::path& directory, morse::CodeForm form, const std::string& text,
-                        const std::vector<std::string>& setElements, const std::string& name) {
+                        const std::vector<std::string>& setElements, const std::string& name,
+                        const std::string& habits) {
   const bool american = form == morse::CodeForm::American;
   const std::string prefix = american ? "AM-" : "IM-";
   for (const char* kitFile : {"UNITS.DTA", "SEND.TXT"}) {
     fs::copy_file(fs::path(FISTLAB_KIT_DIR) / (prefix + kitFile), directory / (prefix + kitFile),
                   fs::copy_options::overwrite_existing);
   }
-  std::string arguments =
-      std::string("--form ") + (american ? "american" : "international") + " --wpm 20 --jitter 0 --text '" + text + "'";
+  std::string arguments = std::string("--form ") + (american ? "american" : "international") + " --wpm 20 " + habits +
+                          " --text '" + text + "'";
   for (const std::string& set : setElements) arguments += " --set-element " + set;
   programs::MachineOptions options;
   options.directory = directory;

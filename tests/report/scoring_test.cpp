@@ -30,6 +30,7 @@ struct FaultCase {
   std::vector<std::string> setElements;
   std::string decoded;
   std::vector<ExpectedFault> faults;
+  std::string habits = "--jitter 0";  // of the fist, as fist-events options
 };
 
 ReportedRecording reportOf(const std::filesystem::path& file, const std::string& text) {
@@ -91,6 +92,22 @@ const std::vector<FaultCase> faultCases = {
      {"1=2.6", "24=8"},
      "BE JO B",
      {{"H", 1, C::Dot, C::Dash, "B"}, {"O", 1, C::LetterSpace, C::WordSpace, "O+B"}}},
+    // A fist with habits of its own: heavy dots, long dashes and letter spaces, a few
+    // percent of jitter; none of them crosses a boundary, the set element does.
+    {"HabitsCrossNoBoundary",
+     morse::CodeForm::International,
+     "HE JOB",
+     {},
+     "HE JOB",
+     {},
+     "--dot-weight 1.2 --dash-ratio 3.4 --letter-space 1.2 --jitter 0.03 --seed 7"},
+    {"HabitsAndOneDotStretched",
+     morse::CodeForm::International,
+     "HE JOB",
+     {"9=2.6"},
+     "HT JOB",
+     {{"E", 1, C::Dot, C::Dash, "T"}},
+     "--dot-weight 1.2 --dash-ratio 3.4 --letter-space 1.2 --jitter 0.03 --seed 7"},
     {"AmericanLongSpaceShrunk",
      morse::CodeForm::American,
      "CO DE",
@@ -105,7 +122,8 @@ TEST_P(FaultTest, NamesExactlyTheFaultsKeyed) {
   const FaultCase& c = GetParam();
   const test_support::ScratchDirectory directory;
   const std::string name = c.form == morse::CodeForm::American ? "AM-FAULT.DAT" : "IM-FAULT.DAT";
-  const ReportedRecording r = reportOf(recordWithFist(directory.path(), c.form, c.text, c.setElements, name), c.text);
+  const ReportedRecording r =
+      reportOf(recordWithFist(directory.path(), c.form, c.text, c.setElements, name, c.habits), c.text);
   ASSERT_TRUE(r.score);
   const Score& score = *r.score;
   EXPECT_EQ(score.decodedText, c.decoded);
