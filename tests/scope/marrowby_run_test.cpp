@@ -104,6 +104,21 @@ TEST(MarrowbyRunTest, AKeyedToneShowsAsARaisedBarInTheAbsoluteDetector) {
   EXPECT_EQ(static_cast<std::size_t>(trace.red_zero_line_points), heights.size());
 }
 
+// With no card every port reads 0xFF and no wait holds a sample up: the 10000 samples
+// of the calibration pass within one tick of the clock, and the timing line shows the
+// bounds of one tick instead of dividing by zero.
+TEST(MarrowbyRunTest, WithoutACardItRunsOnAndShowsTheOneTickBounds) {
+  programs::MachineOptions options;
+  options.replies = {"", "", ""};
+  options.events = pc::parse_event_script("0.5 press Esc\n", "events");
+  options.microphone.kind = pc::MicrophoneSource::Kind::NoCard;
+  const programs::MachineResult result = programs::run_headless(programs::marrowby_main, options);
+  EXPECT_EQ(result.outcome, programs::MachineOutcome::Ended);
+  EXPECT_TRUE(result.transcript.starts_with("SOUNDBLASTER 16 NOT DETECTED\n")) << result.transcript;
+  EXPECT_NE(result.transcript.find(" SEC, SAMPLE TIME = 0.0055 MSEC, MAX FREQ = 22758 HZ\n"), std::string::npos)
+      << result.transcript;
+}
+
 std::string kit_demo_file(const std::string& name) {
   std::ifstream in(std::filesystem::path(FISTLAB_KIT_DIR) / "demo" / name, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
