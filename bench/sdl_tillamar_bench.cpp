@@ -31,30 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The typing user's host, keeping what the program wrote to the screen.
-class TranscriptHost final : public pc::Host {
- public:
-  explicit TranscriptHost(pc::Host& inner) : inner_(inner) {}
-  std::string transcript;
-
-  std::uint64_t now_ns() override { return inner_.now_ns(); }
-  void charge(pc::Operation operation) override { inner_.charge(operation); }
-  void idle_until(std::uint64_t at_ns) override { inner_.idle_until(at_ns); }
-  void clock_unchanged_until(std::uint64_t at_ns) override { inner_.clock_unchanged_until(at_ns); }
-  void caught_up(std::uint64_t at_ns) override { inner_.caught_up(at_ns); }
-  void poll_input(pc::Pc& machine) override { inner_.poll_input(machine); }
-  bool hand_key_down(std::uint64_t at_ns) override { return inner_.hand_key_down(at_ns); }
-  void speaker_changed(std::uint64_t at_ns, pc::SpeakerState state) override { inner_.speaker_changed(at_ns, state); }
-  std::uint8_t microphone_sample(std::uint64_t at_ns) override { return inner_.microphone_sample(at_ns); }
-  bool has_sound_card() const override { return inner_.has_sound_card(); }
-  void reply_wanted(pc::Pc& machine) override { inner_.reply_wanted(machine); }
-  void text_output(std::string_view text) override { transcript += text; }
-  void present(const pc::Screen& screen) override { inner_.present(screen); }
-
- private:
-  pc::Host& inner_;
-};
-
 // A tone of `seconds` at 48 kHz, 8-bit unsigned, for SDL's disk capture.
 void write_tone(const fs::path& file, double seconds) {
   constexpr double rate_hz = 48000;
@@ -90,8 +66,7 @@ void run_in_window(benchmark::State& state, const std::string& presets, int orde
     pc::SdlHost host(config);
     std::atomic<bool> running{false};
     fistlab_test::TypingHost typing(host, {""}, [&](const pc::Screen&) { running = true; });
-    TranscriptHost kept(typing);
-    pc::Pc machine(kept, {.current_directory = dir});
+    pc::Pc machine(typing, {.current_directory = dir});
     host.attach(machine);
     console::Console console(machine);
     std::thread user([&] {
@@ -104,7 +79,7 @@ void run_in_window(benchmark::State& state, const std::string& presets, int orde
     console::run_program(console, programs::tillamar_main);
     user.join();
     if (!host.has_sound_card()) state.SkipWithError(("no microphone: " + host.warnings()).c_str());
-    rates = tillamar_bench::rates_shown(kept.transcript);
+    rates = tillamar_bench::rates_shown(typing.transcript);
   }
   tillamar_bench::count_rates(state, rates);
   std::error_code ignored;
