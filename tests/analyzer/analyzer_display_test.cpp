@@ -10,6 +10,7 @@
 #include "pc/screen.h"
 #include "programs/varnost.h"
 #include "tests/analyzer/analyzer_run.h"
+#include "tests/support/snapshot_host.h"
 
 namespace analyzer {
 namespace {
@@ -31,17 +32,6 @@ std::map<int, int> columnsOf(const pc::Screen& screen, Panel panel, int colour) 
   return columns;
 }
 
-// Keeps the screen as it stood when the program last asked for a reply.
-class ScreenKeepingHost : public pc::HeadlessHost {
- public:
-  using HeadlessHost::HeadlessHost;
-  void reply_wanted(pc::Pc& machine) override {
-    screen = machine.screen();
-    HeadlessHost::reply_wanted(machine);
-  }
-  pc::Screen screen;
-};
-
 // IM-TWO.DAT loaded and then `enters` replies of Enter alone: the screen at the
 // prompt that finds no reply left.
 pc::Screen twoWordScreenAfter(int enterCount) {
@@ -50,12 +40,12 @@ pc::Screen twoWordScreenAfter(int enterCount) {
   directory.copyFixture("IM-UNITS.DTA");
   std::vector<std::string> replies = enters(enterCount);
   replies.insert(replies.begin(), "IM-TWO.DAT");
-  ScreenKeepingHost host({.replies = std::move(replies)});
+  test_support::SnapshotHost host({.replies = std::move(replies)});
   pc::Pc machine(host, {.current_directory = directory.path()});
   host.attach(machine);
   console::Console console(machine);
   console::run_program(console, programs::varnostMain);
-  return host.screen;
+  return host.screens.back();
 }
 
 using Columns = std::map<int, int>;

@@ -1,33 +1,9 @@
 #include "tests/analyzer/analyzer_run.h"
 
-#include <unistd.h>
-
-#include <atomic>
-#include <fstream>
-
 namespace analyzer {
 
-namespace fs = std::filesystem;
-
-AnalyzerRunDirectory::AnalyzerRunDirectory() {
-  static std::atomic<int> serial{0};
-  path_ =
-      fs::temp_directory_path() / ("fistlab_analyzer_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
-  fs::remove_all(path_);
-  fs::create_directories(path_);
-}
-
-AnalyzerRunDirectory::~AnalyzerRunDirectory() {
-  std::error_code ignored;
-  fs::remove_all(path_, ignored);
-}
-
 void AnalyzerRunDirectory::copyFixture(const std::string& name) const {
-  fs::copy_file(fs::path(FISTLAB_TEST_DATA_DIR) / "analyzer" / name, path_ / name);
-}
-
-void AnalyzerRunDirectory::write(const std::string& name, std::string_view content) const {
-  std::ofstream(path_ / name, std::ios::binary) << content;
+  copy_in(std::filesystem::path(FISTLAB_TEST_DATA_DIR) / "analyzer" / name);
 }
 
 programs::MachineResult runIn(const AnalyzerRunDirectory& directory, std::string_view program,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "programs/headless_machine.h"
+#include "tests/support/scratch_directory.h"
 
 namespace analyzer {
 
@@ -16,19 +17,10 @@ struct AnalyzerRun {
   std::vector<std::string> replies;  // one per reply entry
 };
 
-class AnalyzerRunDirectory {
+class AnalyzerRunDirectory : public test_support::ScratchDirectory {
  public:
-  AnalyzerRunDirectory();
-  ~AnalyzerRunDirectory();
-  AnalyzerRunDirectory(const AnalyzerRunDirectory&) = delete;
-  AnalyzerRunDirectory& operator=(const AnalyzerRunDirectory&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
+  // Copies a fixture of tests/data/analyzer in.
   void copyFixture(const std::string& name) const;
-  void write(const std::string& name, std::string_view content) const;
-
- private:
-  std::filesystem::path path_;
 };
 
 programs::MachineResult runIn(const AnalyzerRunDirectory& directory, std::string_view program,

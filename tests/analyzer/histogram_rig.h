@@ -13,19 +13,11 @@
 #include "morse/timing_model.h"
 #include "pc/host/headless/headless_host.h"
 #include "pc/pc.h"
+#include "tests/support/snapshot_host.h"
 
 namespace analyzer::testing {
 
-class SnapshotHost : public pc::HeadlessHost {
- public:
-  using HeadlessHost::HeadlessHost;
-  std::vector<pc::Screen> screens;
-
-  void reply_wanted(pc::Pc& pc) override {
-    screens.push_back(pc.screen());
-    HeadlessHost::reply_wanted(pc);
-  }
-};
+using test_support::SnapshotHost;
 
 struct HistogramRig {
   explicit HistogramRig(std::vector<std::string> replies) : host(pc::HeadlessScript{.replies = std::move(replies)}) {

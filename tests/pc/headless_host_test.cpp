@@ -1,7 +1,6 @@
 #include "pc/host/headless/headless_host.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,8 @@
 #include "pc/host/headless/screen_text.h"
 #include "pc/pc.h"
 #include "pc/ports.h"
+#include "tests/support/capture_png.h"
+#include "tests/support/scratch_directory.h"
 
 namespace pc {
 namespace {
@@ -278,8 +279,8 @@ std::vector<std::uint8_t> wav_bytes(std::uint16_t channels, std::uint16_t bits, 
 }
 
 TEST(HeadlessHost, WavMicrophoneReadsPcmMonoAndRejectsTheRest) {
-  const auto dir = std::filesystem::temp_directory_path() / ("fistlab_wav_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const test_support::ScratchDirectory scratch;
+  const std::filesystem::path& dir = scratch.path();
 
   write_file(dir / "eight.wav", wav_bytes(1, 8, {10, 20, 30}));
   const MicrophoneSource eight = load_wav_microphone(dir / "eight.wav");
@@ -303,25 +304,6 @@ TEST(HeadlessHost, WavMicrophoneReadsPcmMonoAndRejectsTheRest) {
       EXPECT_NE(std::string(error.what()).find((dir / name).string()), std::string::npos) << error.what();
     }
   }
-  std::filesystem::remove_all(dir);
-}
-
-// Inflates the picture rows back out of a PNG written by encode_png.
-std::vector<std::uint8_t> png_rows(const std::vector<std::uint8_t>& png) {
-  std::vector<std::uint8_t> idat;
-  for (std::size_t at = 8; at + 8 <= png.size();) {
-    const std::uint32_t size = png[at] << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3];
-    if (std::string_view(reinterpret_cast<const char*>(&png[at + 4]), 4) == "IDAT") {
-      idat.insert(idat.end(), png.begin() + static_cast<std::ptrdiff_t>(at + 8),
-                  png.begin() + static_cast<std::ptrdiff_t>(at + 8 + size));
-    }
-    at += 12 + size;
-  }
-  std::vector<std::uint8_t> rows(641 * 400);
-  uLongf size = static_cast<uLongf>(rows.size());
-  EXPECT_EQ(uncompress(rows.data(), &size, idat.data(), static_cast<uLong>(idat.size())), Z_OK);
-  EXPECT_EQ(size, rows.size());
-  return rows;
 }
 
 TEST(PngWriter, WritesThePaletteImageExactly) {
@@ -338,13 +320,10 @@ TEST(PngWriter, WritesThePaletteImageExactly) {
   EXPECT_EQ(png[20 + 2] << 8 | png[20 + 3], 400);
   EXPECT_EQ(png[24], 8);  // bit depth
   EXPECT_EQ(png[25], 3);  // palette colour
-  const std::vector<std::uint8_t> rows = png_rows(png);
-  for (int y = 0; y < 400; ++y) {
-    EXPECT_EQ(rows[static_cast<std::size_t>(y * 641)], 0);
-    for (int x = 0; x < 640; x += 7) {
-      ASSERT_EQ(rows[static_cast<std::size_t>(y * 641 + 1 + x)], picture.pixels[static_cast<std::size_t>(y * 640 + x)]);
-    }
-  }
+  // Read back (unfiltered rows only), the same pixels.
+  const std::optional<Picture> decoded = test_support::decode_capture_png(png);
+  ASSERT_TRUE(decoded.has_value());
+  EXPECT_EQ(decoded->pixels, picture.pixels);
 }
 
 }  // namespace

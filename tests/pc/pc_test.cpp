@@ -7,12 +7,12 @@
 
 #include "pc/pit_clock.h"
 #include "pc/ports.h"
-#include "tests/pc/fake_host.h"
+#include "tests/support/script_host.h"
 
 namespace pc {
 namespace {
 
-using testing::FakeHost;
+using test_support::ScriptHost;
 
 constexpr std::uint64_t ms = 1'000'000;
 
@@ -24,13 +24,13 @@ void program_channel_0(Pc& pc, std::uint32_t divisor) {
 }
 
 // Lets machine time run on by `ns` in steps of the host's operation cost.
-void run_for(Pc& pc, FakeHost& host, std::uint64_t ns) {
+void run_for(Pc& pc, ScriptHost& host, std::uint64_t ns) {
   const std::uint64_t end = host.time_ns + ns;
   while (host.time_ns < end) pc.charge(Operation::DelayStep);
 }
 
 TEST(PcBus, UnclaimedPortsReadOpenBusAndDevicesAnswer) {
-  FakeHost host;
+  ScriptHost host;
   Pc pc(host, {});
   for (std::uint16_t port : std::vector<std::uint16_t>{0x00, 0x60, 0x200, 0x220, 0x22E, 0x3F8, 0xFFFF})
     EXPECT_EQ(pc.port_in(port), 0xFF) << port;
@@ -50,7 +50,7 @@ TEST(PcBus, UnclaimedPortsReadOpenBusAndDevicesAnswer) {
 }
 
 TEST(PcClock, StartsAtConfiguredTimeOfDay) {
-  FakeHost host;
+  ScriptHost host;
   struct Case {
     double seconds;
     std::uint32_t ticks;
@@ -68,7 +68,7 @@ TEST(PcClock, Channel0DivisorSetsTickRate) {
   };
   // 10 s of 1193180 cycles per second, divided by the divisor.
   for (Case c : std::vector<Case>{{0, 182}, {65535, 182}, {2386, 5000}, {1193, 10001}}) {
-    FakeHost host;
+    ScriptHost host;
     host.cost_ns = 20'000;
     Pc pc(host, {.start_seconds_since_midnight = 0});
     program_channel_0(pc, c.divisor_written);
@@ -79,7 +79,7 @@ TEST(PcClock, Channel0DivisorSetsTickRate) {
 }
 
 TEST(PcClock, CountTakesEffectOnlyWhenComplete) {
-  FakeHost host;
+  ScriptHost host;
   Pc pc(host, {.start_seconds_since_midnight = 0});
   pc.port_out(port::pit_mode, 0x36);
   pc.port_out(port::pit_channel_0, 0x52);  // low byte alone: the old rate runs on
@@ -99,7 +99,7 @@ TEST(PcClock, CountTakesEffectOnlyWhenComplete) {
 }
 
 TEST(PcClock, WrapsAtMidnightAndSetCountKeepsRunning) {
-  FakeHost host;
+  ScriptHost host;
   Pc pc(host, {.start_seconds_since_midnight = 0});
   pc.set_tick_count(ticks_per_day - 2);
   run_for(pc, host, 200 * ms);  // 3 ticks at 18.2 Hz
@@ -109,7 +109,7 @@ TEST(PcClock, WrapsAtMidnightAndSetCountKeepsRunning) {
 }
 
 TEST(PcTickHandler, RunsOncePerTickAtItsTimeAndSeesTheKeyThen) {
-  FakeHost host;
+  ScriptHost host;
   host.cost_ns = 300'000;  // coarse steps: several ticks may fall due in one charge
   Pc pc(host, {.start_seconds_since_midnight = 0});
   program_channel_0(pc, 2386);
@@ -143,7 +143,7 @@ TEST(PcTickHandler, RunsOncePerTickAtItsTimeAndSeesTheKeyThen) {
 }
 
 TEST(PcTickHandler, EveryTickCallsAShortHandler) {
-  FakeHost host;
+  ScriptHost host;
   Pc pc(host, {.start_seconds_since_midnight = 0});
   program_channel_0(pc, 2386);
   int calls = 0;
@@ -159,7 +159,7 @@ TEST(PcTickHandler, EveryTickCallsAShortHandler) {
 }
 
 TEST(PcSpeaker, ReportsEveryChangeOnce) {
-  FakeHost host;
+  ScriptHost host;
   Pc pc(host, {});
   pc.port_out(port::pit_mode, 0xB6);  // channel 2, low then high, mode 3
   pc.port_out(port::pit_channel_2, 0xD4);
@@ -183,7 +183,7 @@ TEST(PcSpeaker, ReportsEveryChangeOnce) {
 }
 
 TEST(PcTimer, CounterReadsRunDownAndLatchHolds) {
-  FakeHost host;
+  ScriptHost host;
   host.cost_ns = 0;
   Pc pc(host, {});
   pc.port_out(port::pit_mode, 0xB6);
@@ -201,7 +201,7 @@ TEST(PcTimer, CounterReadsRunDownAndLatchHolds) {
 }
 
 TEST(PcKeyboard, BufferKeepsOrderAndPollsTheHost) {
-  FakeHost host;
+  ScriptHost host;
   Pc pc(host, {});
   pc.push_key({'a', 30});
   host.keys_to_deliver = {key_esc, function_key(1)};

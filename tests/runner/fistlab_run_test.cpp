@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "programs/program_table.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -17,16 +18,7 @@ using ::testing::HasSubstr;
 
 class FistlabRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("fistlab_run_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  fs::path write(const std::string& name, const std::string& content) {
-    std::ofstream(dir_ / name, std::ios::binary) << content;
-    return dir_ / name;
-  }
+  fs::path write(const std::string& name, const std::string& content) { return scratch_.write(name, content); }
 
   // Runs fistlab-run with the arguments; returns the exit status, keeps stdout and stderr.
   int run(const std::string& arguments) { return run_command(fistlab_run, arguments); }
@@ -42,7 +34,8 @@ class FistlabRun : public ::testing::Test {
   }
 
   const fs::path fistlab_run = fs::path(FISTLAB_BINARY_DIR) / "programs/fistlab-run";
-  fs::path dir_;
+  test_support::ScratchDirectory scratch_;
+  const fs::path& dir_ = scratch_.path();
   std::string stdout_text_;
   std::string stderr_text_;
 };

@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "pc/ports.h"
+#include "tests/support/scratch_directory.h"
 
 namespace programs {
 namespace {
@@ -159,14 +160,14 @@ TEST(HeadlessMachine, SameScriptGivesIdenticalOutputs) {
 
 TEST(HeadlessMachine, WritesNumberedCaptures) {
   const MachineResult result = run_headless(greeter, {.replies = {"A", "B"}});
-  const auto dir = std::filesystem::temp_directory_path() / ("fistlab_captures_" + std::to_string(::getpid()));
+  const test_support::ScratchDirectory scratch;
+  const std::filesystem::path& dir = scratch.path();
   write_captures(result.captures, dir / "new");
   for (const char* name : {"0001.png", "0001.txt", "0002.png", "0003.txt"}) {
     EXPECT_TRUE(std::filesystem::exists(dir / "new" / name)) << name;
   }
   std::ifstream text(dir / "new" / "0001.txt", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(text), {}), result.captures[0].text);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(HeadlessMachine, ProgramsThatAreNotBuiltAreRefusedByName) {

@@ -2,10 +2,11 @@
 #include "programs/user_folder.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
+
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -14,16 +15,12 @@ namespace fs = std::filesystem;
 class UserFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("fistlab_user_folder_" + std::to_string(::getpid()));
-    kit_ = dir_ / "share" / "fistlab" / "kit";
-    fs::remove_all(dir_);
     fs::create_directories(kit_);
     write(kit_ / "IM-UNITS.DTA", "1\r\n3\r\n");
     write(kit_ / "IM-12.DAT", " 3\r\n 0.0, 0.0\r\n  100, -100,    0\r\n");
     fs::create_directories(kit_ / "demo");
     write(kit_ / "demo" / "varnost.replies", "\n");
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   static void write(const fs::path& file, const std::string& content) {
     std::ofstream(file, std::ios::binary) << content;
@@ -41,8 +38,9 @@ class UserFolder : public ::testing::Test {
     return "";
   }
 
-  fs::path dir_;
-  fs::path kit_;
+  test_support::ScratchDirectory scratch_;
+  const fs::path& dir_ = scratch_.path();
+  const fs::path kit_ = dir_ / "share" / "fistlab" / "kit";
 };
 
 TEST_F(UserFolder, OnlyAnExecutableWithTheKitBesideItIsAnInstalledCopy) {

@@ -18,17 +18,13 @@
 #include "pc/pc.h"
 #include "pc/ports.h"
 #include "tests/sdl/sdl_events.h"
+#include "tests/support/scratch_directory.h"
 
 namespace fistlab_test {
 
 class SdlHostTest : public ::testing::Test {
  public:
   SdlHostTest() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-    std::replace(name.begin(), name.end(), '/', '-');
-    dir_ = std::filesystem::temp_directory_path() / ("fistlab-sdl-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
     // Without a driver named, SDL falls back to one that fails here: name them all.
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -40,8 +36,6 @@ class SdlHostTest : public ::testing::Test {
   ~SdlHostTest() override {
     machine_.reset();
     host_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
   }
 
   std::string sound_out_path() const { return (dir_ / "speaker.raw").string(); }
@@ -90,7 +84,8 @@ class SdlHostTest : public ::testing::Test {
     push(event);
   }
 
-  std::filesystem::path dir_;
+  test_support::ScratchDirectory scratch_;
+  const std::filesystem::path& dir_ = scratch_.path();
   std::unique_ptr<pc::SdlHost> host_;
   std::unique_ptr<pc::Pc> machine_;
 };

@@ -21,6 +21,7 @@
 #include "pc/pc.h"
 #include "programs/headless_machine.h"
 #include "tests/sdl/typing_host.h"
+#include "tests/support/snapshot_host.h"
 
 namespace fistlab_test {
 
@@ -35,25 +36,16 @@ inline ReplyPicture reply_picture_of(const pc::Screen& screen) {
   return {pc::render_picture(screen), screen.cursor_visible ? screen.cursor_row : 0, screen.cursor_column};
 }
 
-// The headless machine, keeping the picture of each reply.
-class RecordingHeadlessHost : public pc::HeadlessHost {
- public:
-  using HeadlessHost::HeadlessHost;
-  void reply_wanted(pc::Pc& machine) override {
-    pictures.push_back(reply_picture_of(machine.screen()));
-    HeadlessHost::reply_wanted(machine);
-  }
-  std::vector<ReplyPicture> pictures;
-};
-
 inline std::vector<ReplyPicture> headless_pictures(console::ProgramMain main, const std::filesystem::path& dir,
                                                    const std::vector<std::string>& replies) {
-  RecordingHeadlessHost host({.replies = replies});
+  test_support::SnapshotHost host({.replies = replies});
   pc::Pc machine(host, {.current_directory = dir, .bytes_free = programs::headless_bytes_free});
   host.attach(machine);
   console::Console console(machine);
   console::run_program(console, main);
-  return host.pictures;
+  std::vector<ReplyPicture> pictures;
+  for (const pc::Screen& screen : host.screens) pictures.push_back(reply_picture_of(screen));
+  return pictures;
 }
 
 // The colour indices of an RGB frame; -1 for a colour outside the palette.

@@ -4,24 +4,19 @@
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_directory.h"
+
 namespace tone {
 namespace {
 
 class AudioFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() / ("fistlab-audio-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
   // Two channels: the first a ramp, the second its negative plus 0.5.
   std::filesystem::path write(const std::string& name, int format, int rate) {
     const std::filesystem::path file = folder_ / name;
@@ -41,7 +36,8 @@ class AudioFileTest : public ::testing::Test {
     return file;
   }
 
-  std::filesystem::path folder_;
+  test_support::ScratchDirectory scratch_;
+  const std::filesystem::path& folder_ = scratch_.path();
 };
 
 TEST_F(AudioFileTest, EveryFormatGivesTheFirstChannelOrTheMix) {

@@ -2,7 +2,7 @@
 // sidetone plays it (every duration waited out in whole ticks, at 776.8 Hz), saved as
 // a WAV file, and made into a recording again: value by value, the same durations.
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -15,6 +15,7 @@
 
 #include "pc/host/tone/audio_file.h"
 #include "pc/host/tone/keyed_signal.h"
+#include "tests/support/scratch_directory.h"
 
 namespace tone {
 namespace {
@@ -34,25 +35,17 @@ std::vector<double> numbers_of(const std::filesystem::path& file) {
   return numbers;
 }
 
-std::string run(const std::string& command) {
-  const std::filesystem::path log =
-      std::filesystem::temp_directory_path() / ("fistlab-ffa-" + std::to_string(getpid()));
-  const int status = std::system((command + " > " + log.string() + " 2>&1").c_str());
-  std::ifstream in(log);
-  std::string output{std::istreambuf_iterator<char>(in), {}};
-  std::filesystem::remove(log);
-  return std::to_string(WEXITSTATUS(status)) + " " + output;
-}
-
 class FistFromAudioTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() / ("fistlab-fist-from-audio-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder_);
+  // The exit status and then, after a blank, all the command printed.
+  std::string run(const std::string& command) {
+    const int status = std::system((command + " > " + (folder_ / "output.log").string() + " 2>&1").c_str());
+    return std::to_string(WEXITSTATUS(status)) + " " + scratch_.read("output.log");
   }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
+
   const std::string tool_ = FISTLAB_BINARY_DIR "/tools/fist-from-audio";
-  std::filesystem::path folder_;
+  test_support::ScratchDirectory scratch_;
+  const std::filesystem::path& folder_ = scratch_.path();
 };
 
 TEST_F(FistFromAudioTest, APlayedRecordingComesBackValueByValue) {
