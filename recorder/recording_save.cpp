@@ -54,6 +54,7 @@ void offerSave(console::Console& console, morse::CodeForm form, float characterS
     try {
       morse::saveRecording(console, temporary, characterSpeed, wordSpeed, values);
       console.replace_file(temporary, fileName);
+      console.tell_user("saved " + console.host_path(fileName));
       return;
     } catch (const console::ConsoleError& error) {
       discardTemporary(console, temporary);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/console_error.h"
 #include "console/program_run.h"
 #include "pc/host/sdl/sdl_host.h"
 #include "pc/pc.h"
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
   config.scale = options.scale;
   config.sound = entry->sound.speaker;
   config.microphone = entry->sound.sound_card;
+  config.tell_user = [](std::string_view line) { std::cerr << "fistlab: " << line << "\n" << std::flush; };
   std::optional<pc::SdlHost> host;
   try {
     host.emplace(config);
@@ -105,9 +107,10 @@ int main(int argc, char** argv) {
   host->attach(machine);
   console::Console console(machine);
   const console::RunOutcome outcome = console::run_program(console, entry->main);
-  if (outcome == console::RunOutcome::Error) {
-    wait_for_any_key(machine);
-    return 1;
-  }
-  return 0;
+  const std::optional<int> ending_error = console.ending_error();
+  if (!ending_error) return 0;
+  std::cerr << "fistlab: " << entry->title << " ended with error " << *ending_error << ": "
+            << console::error_meaning(*ending_error) << "\n";
+  if (outcome == console::RunOutcome::Error) wait_for_any_key(machine);
+  return 1;
 }

@@ -53,7 +53,8 @@ Uint32 with_background_joystick(Uint32 flags) {
 }  // namespace
 
 SdlHost::SdlHost(const SdlHostConfig& config)
-    : video_(with_background_joystick(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK)) {
+    : video_(with_background_joystick(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK)),
+      tell_user_(config.tell_user) {
   // With no display SDL quietly falls back to a driver that shows nothing, and the
   // program would wait for a user who cannot see it; only a driver asked for by name
   // (as the tests do) may be one of those.
