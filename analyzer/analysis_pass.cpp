@@ -3,7 +3,6 @@
 #include <span>
 #include <vector>
 
-#include "analyzer/class_labels.h"
 #include "analyzer/histogram_display.h"
 #include "analyzer/histogram_input.h"
 #include "analyzer/options_dialogue.h"
@@ -21,6 +20,7 @@ std::span<const std::int16_t> rangeOf(const morse::Recording& recording, int fir
       .subspan(static_cast<std::size_t>(first), static_cast<std::size_t>(last - first + 1));
 }
 
+// Keldrin keeps the first three gaps of each list, Varnost every gap it finds.
 void classifyByGap(AnalyzerState& state) {
   const bool american = state.form == morse::CodeForm::American;
   state.markBorders =
@@ -29,35 +29,32 @@ void classifyByGap(AnalyzerState& state) {
                                   american ? GapRule::FirstThree : GapRule::AllFoundClosed);
 }
 
-void classifyByLength(AnalyzerState& state) {
-  const morse::Boundaries& b = state.boundaries;
-  const float w = state.speeds.elementMs;
-  if (state.form == morse::CodeForm::American) {
-    const std::vector<float> marks{morse::boundaryMs(b.dotDash.value, w), morse::boundaryMs(b.dashLongDash.value, w),
-                                   morse::boundaryMs(b.longDashLongestDash.value, w)};
-    const std::vector<float> spaces{morse::boundaryMs(b.elementSpaceElementLongSpace.value, w),
-                                    morse::boundaryMs(b.farnsworthLetterSpace.value, w),
-                                    morse::boundaryMs(b.farnsworthWordSpace.value, w)};
-    state.markBorders = lengthBorders(state.marks, marks);
-    state.spaceBorders = lengthBorders(state.spaces, spaces);
-  } else {
-    const std::vector<float> marks{morse::boundaryMs(b.dotDash.value, w)};
-    const std::vector<float> spaces{morse::boundaryMs(b.farnsworthLetterSpace.value, w),
-                                    morse::boundaryMs(b.farnsworthWordSpace.value, w)};
-    state.markBorders = lengthBorders(state.marks, marks);
-    state.spaceBorders = lengthBorders(state.spaces, spaces);
+// The limits in ms between the classes of one kind, from the shortest.
+std::vector<float> lengthLimits(const AnalyzerState& state, std::span<const morse::ClassDescription> scale) {
+  std::vector<float> limits;
+  for (const morse::ClassDescription& d : scale.subspan(1)) {
+    limits.push_back(
+        morse::boundaryMs(morse::classLimit(state.boundaries, state.form, d.elementClass), state.speeds.elementMs));
   }
+  return limits;
+}
+
+void classifyByLength(AnalyzerState& state) {
+  const std::vector<float> marks = lengthLimits(state, morse::marksOf(state.form));
+  const std::vector<float> spaces = lengthLimits(state, morse::spacesOf(state.form));
+  state.markBorders = lengthBorders(state.marks, marks);
+  state.spaceBorders = lengthBorders(state.spaces, spaces);
 }
 
 const DurationList& listOf(const AnalyzerState& state, ElementClass c) {
   return isMark(c) ? state.marks : state.spaces;
 }
 
-void measureClass(Console& console, AnalyzerState& state, const ClassLabels& labels) {
-  const ElementClass c = labels.elementClass;
-  const ClassRange range = state.ranges[index(c)];
-  if (state.options.printTimes) printTimeList(console, listOf(state, c), range, labels.timeList);
-  state.stats[index(c)] = computeClassStats(listOf(state, c), range);
+void measureClass(Console& console, AnalyzerState& state, const morse::ClassDescription& described) {
+  const ElementClass c = described.elementClass;
+  const ClassRange range = state.ranges[c];
+  if (state.options.printTimes) printTimeList(console, listOf(state, c), range, described.timeList);
+  state.stats[c] = computeClassStats(listOf(state, c), range);
 }
 
 bool isUnitClass(ElementClass c) { return c == ElementClass::Dot || c == ElementClass::ElementSpace; }
@@ -72,12 +69,11 @@ void classifyAndMeasureUnit(Console& console, AnalyzerState& state, bool gap) {
   }
   state.ranges = classRanges(state.form, state.markBorders, state.marks.count, state.spaceBorders, state.spaces.count);
   if (state.options.printTimes) printBorderReport(console, state);
-  for (const ClassLabels& labels : classesOf(state.form)) {
-    if (isUnitClass(labels.elementClass)) measureClass(console, state, labels);
+  for (const morse::ClassDescription& d : morse::describe(state.form).classes) {
+    if (isUnitClass(d.elementClass)) measureClass(console, state, d);
   }
-  state.speeds.elementMs =
-      passUnitEstimate(state.stats[index(ElementClass::Dot)], state.stats[index(ElementClass::ElementSpace)],
-                       refinesElementWidth(state.options), state.savedUnitEstimate);
+  state.speeds.elementMs = passUnitEstimate(state.stats[ElementClass::Dot], state.stats[ElementClass::ElementSpace],
+                                            refinesElementWidth(state.options), state.savedUnitEstimate);
 }
 
 }  // namespace
@@ -102,8 +98,8 @@ AnalysisExit runAnalysisPass(Console& console, AnalyzerState& state, AnalysisPas
   classifyAndMeasureUnit(console, state, gap);
   // The length method classifies once more with the width it has just measured.
   if (!gap && refinesElementWidth(state.options)) classifyAndMeasureUnit(console, state, gap);
-  for (const ClassLabels& labels : classesOf(state.form)) {
-    if (!isUnitClass(labels.elementClass)) measureClass(console, state, labels);
+  for (const morse::ClassDescription& d : morse::describe(state.form).classes) {
+    if (!isUnitClass(d.elementClass)) measureClass(console, state, d);
   }
   if (state.options.printTimes) console::wait_for_enter(console);
   state.figures = computePassFigures(state.form, state.stats, state.speeds.elementMs, state.units.msPerUnitAt1Wpm,

@@ -13,23 +13,13 @@ namespace {
 
 using console::Console;
 
-bool american(const AnalyzerState& state) { return state.form == morse::CodeForm::American; }
-
 void printLine(Console& console, std::string_view text) {
   console.print_text(text);
   console.new_line();
 }
 
 void printBanner(Console& console, morse::CodeForm form) {
-  if (form == morse::CodeForm::American) {
-    printLine(console, " KELDRIN v1.1, 12 February 2004");
-    printLine(console, " AMERICAN MORSE HAND-SENDING ANALYZER");
-    printLine(console, " FOR THE RECORDINGS OF OSTBROOK");
-  } else {
-    printLine(console, " VARNOST v1.1, 12 February 2004");
-    printLine(console, " INTERNATIONAL MORSE HAND-SENDING ANALYZER");
-    printLine(console, " FOR THE RECORDINGS OF QUENLOW");
-  }
+  for (const std::string_view line : morse::describe(form).analyzerBanner) printLine(console, line);
 }
 
 void showFileMenu(Console& console, AnalyzerState& state) {
@@ -67,7 +57,7 @@ void prepareAnalyzer(AnalyzerState& state, morse::CodeForm form) {
 }
 
 void startRecordingAnalysis(Console& console, AnalyzerState& state) {
-  const float differenceRatio = american(state) ? 1.25f : 1.5f;
+  const float differenceRatio = morse::describe(state.form).analyzerDifferenceRatio;
   state.options = AnalysisOptions{"L", differenceRatio, differenceRatio, false};
 
   state.openingFileName = std::string(morse::namesOf(state.form).settingsFile);
@@ -85,9 +75,8 @@ AnalysisExit analyseRecording(Console& console, AnalyzerState& state) {
     return AnalysisExit::FileMenu;
   }
   state.savedUnitEstimate = state.speeds.elementMs;
-  if (american(state)) {
-    state.savedElementLongSpaceAverage = state.stats[index(ElementClass::ElementLongSpace)].average;
-  }
+  // 0 for a form without the class.
+  state.savedElementLongSpaceAverage = state.stats[ElementClass::ElementLongSpace].average;
   return reviewWords(console, state);
 }
 

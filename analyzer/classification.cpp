@@ -84,25 +84,16 @@ BorderTable lengthBorders(const DurationList& list, std::span<const float> limit
 PerClass<ClassRange> classRanges(morse::CodeForm form, const BorderTable& markBorders, int markCount,
                                  const BorderTable& spaceBorders, int spaceCount) {
   PerClass<ClassRange> ranges{};
-  auto set = [&ranges](ElementClass c, int first, int last) { ranges[index(c)] = ClassRange{first, last}; };
-  const BorderTable& m = markBorders;
-  const BorderTable& s = spaceBorders;
-  if (form == morse::CodeForm::American) {
-    set(ElementClass::Dot, 1, m.at(1) - 1);
-    set(ElementClass::Dash, m.at(1), m.at(2) - 1);
-    set(ElementClass::LongDash, m.at(2), m.at(3) - 1);
-    set(ElementClass::LongestDash, m.at(3), markCount);
-    set(ElementClass::ElementSpace, 1, s.at(1) - 1);
-    set(ElementClass::ElementLongSpace, s.at(1), s.at(2) - 1);
-    set(ElementClass::LetterSpace, s.at(2), s.at(3) - 1);
-    set(ElementClass::WordSpace, s.at(3), spaceCount);
-  } else {
-    set(ElementClass::Dot, 1, m.at(1) - 1);
-    set(ElementClass::Dash, m.at(1), markCount);
-    set(ElementClass::ElementSpace, 1, s.at(1) - 1);
-    set(ElementClass::LetterSpace, s.at(1), s.at(2) - 1);
-    set(ElementClass::WordSpace, s.at(2), spaceCount);
-  }
+  auto cut = [&ranges](std::span<const morse::ClassDescription> scale, const BorderTable& borders, int count) {
+    for (std::size_t i = 0; i < scale.size(); ++i) {
+      const int position = static_cast<int>(i);
+      const int first = i == 0 ? 1 : borders.at(position);
+      const int last = i + 1 == scale.size() ? count : borders.at(position + 1) - 1;
+      ranges[scale[i].elementClass] = ClassRange{first, last};
+    }
+  };
+  cut(morse::marksOf(form), markBorders, markCount);
+  cut(morse::spacesOf(form), spaceBorders, spaceCount);
   return ranges;
 }
 

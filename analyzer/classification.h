@@ -7,10 +7,13 @@
 #include <span>
 #include <vector>
 
-#include "analyzer/element_class.h"
 #include "morse/code_form.h"
+#include "morse/element_class.h"
 
 namespace analyzer {
+
+using morse::ElementClass;
+using morse::PerClass;
 
 // Durations of one kind in positive milliseconds at positions 1..count; position 0
 // holds 0. Positions beyond count keep what an earlier pass left there.
@@ -59,7 +62,8 @@ struct ClassRange {
   int size() const { return last < first ? 0 : last - first + 1; }
 };
 
-// The ranges of all eight classes; those the code form lacks are empty.
+// The ranges of all eight classes; those the code form lacks are empty. The classes of
+// each kind take the borders in order, the longest running to the end of its list.
 PerClass<ClassRange> classRanges(morse::CodeForm form, const BorderTable& markBorders, int markCount,
                                  const BorderTable& spaceBorders, int spaceCount);
 

@@ -31,10 +31,11 @@ struct Panel {
   int titleRow = 0;
   const char* title = "";
   std::span<const int> durations;
-  std::span<const ClassMembers> classes;
-  std::vector<int> colours;
-  std::vector<float> boundaries;  // in elements
-  std::vector<float> nominals;    // in elements
+  // The classes of the panel's kind, from the shortest.
+  std::vector<ClassMembers> classes{};
+  std::vector<int> colours{};
+  std::vector<float> boundaries{};  // in elements, between neighbouring classes
+  std::vector<float> nominals{};    // in elements
 };
 
 // Points beyond the viewport are never drawn; skipping them here also keeps far-off
@@ -43,19 +44,6 @@ void plotVisible(Console& console, float x, float y, int colour) {
   const double px = std::nearbyint(static_cast<double>(x));
   const double py = std::nearbyint(static_cast<double>(y));
   if (px >= 0 && px < viewportWidth && py >= 0 && py < viewportHeight) console.plot(x, y, colour);
-}
-
-int classCount(const HistogramInput& input, bool marks) {
-  if (input.codeForm == morse::CodeForm::American) return 4;
-  return marks ? 2 : 3;
-}
-
-std::span<const ClassMembers> markClasses(const HistogramInput& input) {
-  return std::span(input.markClasses).first(static_cast<std::size_t>(classCount(input, true)));
-}
-
-std::span<const ClassMembers> spaceClasses(const HistogramInput& input) {
-  return std::span(input.spaceClasses).first(static_cast<std::size_t>(classCount(input, false)));
 }
 
 // The members of a class as a slice of its sorted list; positions outside the list
@@ -87,37 +75,39 @@ float peakShare(std::span<const int> durations, const ClassMembers& cls) {
   return static_cast<float>(largest) / static_cast<float>(cls.count);
 }
 
-Panel markPanel(const HistogramInput& input) {
-  const morse::Boundaries& b = input.boundaries;
-  const morse::UnitWidths& w = input.widths;
-  Panel panel{110, 1, 4, 9, 10, "MARK RATIO", input.marks, markClasses(input), {}, {}, {}};
-  if (input.codeForm == morse::CodeForm::American) {
-    panel.colours = {1, 2, 3, 4};
-    panel.boundaries = {b.dotDash.value, b.dashLongDash.value, b.longDashLongestDash.value};
-    panel.nominals = {w.dot, w.dash, w.longDash, w.longestDash};
-  } else {
-    panel.colours = {1, 2};
-    panel.boundaries = {b.dotDash.value};
-    panel.nominals = {w.dot, w.dash};
+// The classes of one kind with their colours, the boundaries between them and their
+// nominal widths (the letter and word spaces stretched by the Farnsworth ratio).
+void fillClasses(Panel& panel, const HistogramInput& input, std::span<const morse::ClassDescription> scale) {
+  for (const morse::ClassDescription& d : scale) {
+    const morse::ElementClass c = d.elementClass;
+    if (!panel.classes.empty()) panel.boundaries.push_back(morse::classLimit(input.boundaries, input.codeForm, c));
+    panel.classes.push_back(input.classes[c]);
+    panel.colours.push_back(d.colour);
+    panel.nominals.push_back(morse::stretchedByFarnsworth(c) ? input.farnsworth * input.widths[c] : input.widths[c]);
   }
+}
+
+Panel markPanel(const HistogramInput& input) {
+  Panel panel{.baseline = 110,
+              .fullLabelRow = 1,
+              .halfLabelRow = 4,
+              .ratioLabelRow = 9,
+              .titleRow = 10,
+              .title = "MARK RATIO",
+              .durations = input.marks};
+  fillClasses(panel, input, morse::marksOf(input.codeForm));
   return panel;
 }
 
 Panel spacePanel(const HistogramInput& input) {
-  const morse::Boundaries& b = input.boundaries;
-  const morse::UnitWidths& w = input.widths;
-  const float f = input.farnsworth;
-  Panel panel{270, 11, 14, 19, 20, "SPACE RATIO", input.spaces, spaceClasses(input), {}, {}, {}};
-  if (input.codeForm == morse::CodeForm::American) {
-    panel.colours = {1, 2, 3, 4};
-    panel.boundaries = {b.elementSpaceElementLongSpace.value, b.farnsworthLetterSpace.value,
-                        b.farnsworthWordSpace.value};
-    panel.nominals = {w.elementSpace, w.elementLongSpace, f * w.letterSpace, f * w.wordSpace};
-  } else {
-    panel.colours = {1, 2, 4};
-    panel.boundaries = {b.farnsworthLetterSpace.value, b.farnsworthWordSpace.value};
-    panel.nominals = {w.elementSpace, f * w.letterSpace, f * w.wordSpace};
-  }
+  Panel panel{.baseline = 270,
+              .fullLabelRow = 11,
+              .halfLabelRow = 14,
+              .ratioLabelRow = 19,
+              .titleRow = 20,
+              .title = "SPACE RATIO",
+              .durations = input.spaces};
+  fillClasses(panel, input, morse::spacesOf(input.codeForm));
   return panel;
 }
 
@@ -278,8 +268,10 @@ DisplayScale defaultScale(const HistogramInput& input) {
   if (!(scale.maxRatio > 0) || !std::isfinite(scale.maxRatio)) scale.maxRatio = 1.35f * 8;
 
   float peak = 0;
-  for (const ClassMembers& cls : markClasses(input)) peak = std::max(peak, peakShare(input.marks, cls));
-  for (const ClassMembers& cls : spaceClasses(input)) peak = std::max(peak, peakShare(input.spaces, cls));
+  for (const morse::ClassDescription& d : morse::describe(input.codeForm).classes) {
+    const ClassMembers& cls = input.classes[d.elementClass];
+    peak = std::max(peak, peakShare(morse::isMark(d.elementClass) ? input.marks : input.spaces, cls));
+  }
   const float percent = 100 * peak;
   if (peak >= 0.5f) {
     scale.maxPercent = 100;

@@ -3,12 +3,12 @@
 // and for a single word its on/off trace and text.
 #pragma once
 
-#include <array>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
 #include "morse/code_form.h"
+#include "morse/element_class.h"
 #include "morse/timing_model.h"
 #include "morse/unit_widths.h"
 
@@ -35,12 +35,8 @@ struct HistogramInput {
   std::vector<int> marks;
   std::vector<int> spaces;
 
-  // Classes in the order of the code form.
-  // Marks: dot, dash, long dash, longest dash (International: dot, dash).
-  // Spaces: element space, element long space, letter space, word space
-  // (International: element space, letter space, word space).
-  std::array<ClassMembers, 4> markClasses{};
-  std::array<ClassMembers, 4> spaceClasses{};
+  // Marks index `marks`, spaces `spaces`; the classes the code form lacks are not drawn.
+  morse::PerClass<ClassMembers> classes{};
 
   float unitMs = 0;              // the unit estimate W of the analysed range
   float farnsworth = 1;          // F

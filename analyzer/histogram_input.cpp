@@ -1,7 +1,5 @@
 #include "analyzer/histogram_input.h"
 
-#include "analyzer/class_labels.h"
-
 namespace analyzer {
 namespace {
 
@@ -9,19 +7,10 @@ std::vector<int> sortedValues(const DurationList& list) {
   return {list.values.begin() + 1, list.values.begin() + 1 + list.count};
 }
 
-// The classes of the code form in its order, marks and spaces each from the shortest.
 void fillClasses(HistogramInput& input, const AnalyzerState& state) {
-  std::size_t marks = 0;
-  std::size_t spaces = 0;
-  for (const ClassLabels& labels : classesOf(state.form)) {
-    const ElementClass c = labels.elementClass;
-    const ClassRange range = state.ranges[index(c)];
-    const ClassMembers members{range.first, range.last, state.stats[index(c)].count};
-    if (isMark(c)) {
-      input.markClasses[marks++] = members;
-    } else {
-      input.spaceClasses[spaces++] = members;
-    }
+  for (const morse::ClassDescription& d : morse::describe(state.form).classes) {
+    const ClassRange range = state.ranges[d.elementClass];
+    input.classes[d.elementClass] = {range.first, range.last, state.stats[d.elementClass].count};
   }
 }
 

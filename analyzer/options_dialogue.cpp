@@ -31,24 +31,20 @@ void askBoundary(Console& console, std::string_view question, morse::Boundary& b
 }
 
 void askBoundaries(Console& console, AnalyzerState& state) {
+  using morse::ElementClass;
   morse::Boundaries& b = state.boundaries;
   const float farnsworth = state.speeds.farnsworthRatio;
-  if (state.form == morse::CodeForm::American) {
-    askBoundary(console, "ENTER DOT TO DASH BOUNDARY (", b.dotDash);
-    askBoundary(console, "ENTER DOT TO LONG-DASH BOUNDARY (", b.dashLongDash);
-    askBoundary(console, "ENTER DOT TO LONGEST-DASH BOUNDARY (", b.longDashLongestDash);
-    askBoundary(console, "ENTER ELEMENT TO ELEMENT LONG SPACE BOUNDARY (", b.elementSpaceElementLongSpace);
-    askBoundary(console, "ENTER ELEMENT LONG TO LETTER SPACE BOUNDARY (", b.elementLongSpaceLetterSpace);
-  } else {
-    askBoundary(console, "ENTER DOT DASH BOUNDARY (", b.dotDash);
-    askBoundary(console, "ENTER LETTER SPACE BOUNDARY (", b.elementSpaceLetterSpace);
+  const morse::CodeFormDescription& form = morse::describe(state.form);
+  auto askBelow = [&](const morse::ClassDescription& d) {
+    askBoundary(console, d.boundaryQuestion, morse::boundaryBelow(b, state.form, d.elementClass));
+  };
+  // Every boundary up to the letter space, its Farnsworth stretch, then the word space.
+  for (const morse::ClassDescription& d : form.classes) {
+    if (!d.boundaryQuestion.empty() && d.elementClass != ElementClass::WordSpace) askBelow(d);
   }
   morse::applyFarnsworthLetterSpace(b, state.form, farnsworth);
   askBoundary(console, "FARNSWORTH LETTER SPACE BOUNDARY (", b.farnsworthLetterSpace);
-  askBoundary(
-      console,
-      state.form == morse::CodeForm::American ? "ENTER LETTER TO WORD SPACE BOUNDARY (" : "ENTER WORD SPACE BOUNDARY (",
-      b.letterWordSpace);
+  askBelow(form.classes.back());
   morse::applyFarnsworthWordSpace(b, farnsworth);
   askBoundary(console, "FARNSWORTH WORD SPACE BOUNDARY (", b.farnsworthWordSpace);
 }

@@ -12,43 +12,37 @@ float passUnitEstimate(const ClassStats& dot, const ClassStats& elementSpace, bo
 PassFigures computePassFigures(morse::CodeForm form, const PerClass<ClassStats>& stats, float unitMs,
                                double msPerUnitAt1Wpm, float savedElementLongSpaceAverage) {
   using morse::quotientOrZero;
-  auto average = [&stats](ElementClass c) { return stats[index(c)].average; };
-  const bool american = form == morse::CodeForm::American;
+  using C = ElementClass;
   morse::ClassAverages a;
-  a.dot = average(ElementClass::Dot);
-  a.dash = average(ElementClass::Dash);
-  a.elementSpace = average(ElementClass::ElementSpace);
-  a.letterSpace = average(ElementClass::LetterSpace);
-  a.wordSpace = average(ElementClass::WordSpace);
-  if (american) {
-    a.elementLongSpace = average(ElementClass::ElementLongSpace);
-    if (a.elementLongSpace == 0) a.elementLongSpace = savedElementLongSpaceAverage;
-  }
+  for (const morse::ClassDescription& d : morse::describe(form).classes)
+    a[d.elementClass] = stats[d.elementClass].average;
+  const bool hasElementLongSpace = morse::hasClass(form, C::ElementLongSpace);
+  if (hasElementLongSpace && a[C::ElementLongSpace] == 0) a[C::ElementLongSpace] = savedElementLongSpaceAverage;
   const float u = unitMs;
 
   PassFigures f;
   f.unitEstimate = u;
   f.dotSpeed = morse::dotSpeed(u);
-  f.dotWeighting = quotientOrZero(a.dot, u);
+  f.dotWeighting = quotientOrZero(a[C::Dot], u);
   f.weightingPercent = f.dotWeighting == 0 ? 0 : 100 * (1 - f.dotWeighting);
 
   auto ratio = [u](float value, float reference) {
     return ClassRatio{quotientOrZero(value, reference), quotientOrZero(value, u)};
   };
-  f.dashToDot = ratio(a.dash, a.dot);
-  f.dashElementToDotElement = quotientOrZero(a.elementSpace + a.dash, a.elementSpace + a.dot);
-  f.letterToElementSpace = ratio(a.letterSpace, a.elementSpace);
-  f.wordToElementSpace = ratio(a.wordSpace, a.elementSpace);
-  if (american) {
-    f.longDashToDot = ratio(average(ElementClass::LongDash), a.dot);
-    f.longestDashToDot = ratio(average(ElementClass::LongestDash), a.dot);
-    f.elementLongToElementSpace = ratio(average(ElementClass::ElementLongSpace), a.elementSpace);
-  }
+  f.dashToDot = ratio(a[C::Dash], a[C::Dot]);
+  f.dashElementToDotElement = quotientOrZero(a[C::ElementSpace] + a[C::Dash], a[C::ElementSpace] + a[C::Dot]);
+  f.letterToElementSpace = ratio(a[C::LetterSpace], a[C::ElementSpace]);
+  f.wordToElementSpace = ratio(a[C::WordSpace], a[C::ElementSpace]);
+  // The class's own average, without the saved element long space.
+  f.longDashToDot = ratio(stats[C::LongDash].average, a[C::Dot]);
+  f.longestDashToDot = ratio(stats[C::LongestDash].average, a[C::Dot]);
+  f.elementLongToElementSpace = ratio(stats[C::ElementLongSpace].average, a[C::ElementSpace]);
 
-  const bool charactersMeasured = a.dot != 0 && a.elementSpace != 0 && a.dash != 0;
+  const bool charactersMeasured = a[C::Dot] != 0 && a[C::ElementSpace] != 0 && a[C::Dash] != 0;
   f.characterSpeed =
       charactersMeasured ? morse::characterSpeed(a, form, msPerUnitAt1Wpm) : quotientOrZero(msPerUnitAt1Wpm, u);
-  const bool wordMeasured = charactersMeasured && a.letterSpace != 0 && (!american || a.elementLongSpace != 0);
+  const bool wordMeasured =
+      charactersMeasured && a[C::LetterSpace] != 0 && (!hasElementLongSpace || a[C::ElementLongSpace] != 0);
   f.wordSpeed = wordMeasured ? morse::wordSpeed(a, form) : 0;
   return f;
 }

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "analyzer/class_statistics.h"
-#include "analyzer/element_class.h"
 #include "morse/code_form.h"
+#include "morse/element_class.h"
 
 namespace analyzer {
 

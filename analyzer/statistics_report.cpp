@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "analyzer/class_labels.h"
 #include "console/prompt.h"
 #include "morse/code_form.h"
 
@@ -46,15 +45,16 @@ void printHeading(Console& console, const AnalyzerState& state) {
 }  // namespace
 
 void printStatisticsReport(Console& console, const AnalyzerState& state) {
-  const bool american = state.form == morse::CodeForm::American;
+  using C = ElementClass;
+  const morse::CodeFormDescription& form = morse::describe(state.form);
   const PassFigures& f = state.figures;
   console.clear_screen();
   console.locate(1, 1);
   printHeading(console, state);
   console.new_line();
-  for (const ClassLabels& labels : classesOf(state.form)) {
-    const ClassStats& stats = state.stats[index(labels.elementClass)];
-    console.print_text(labels.average);
+  for (const morse::ClassDescription& d : form.classes) {
+    const ClassStats& stats = state.stats[d.elementClass];
+    console.print_text(d.average);
     console.print_using("####.#", stats.average);
     console.print_text(" MSEC,  COUNT =");
     console.print_number(static_cast<float>(stats.count));
@@ -69,9 +69,11 @@ void printStatisticsReport(Console& console, const AnalyzerState& state) {
   console.new_line();
   printRatio(console, "DASH TO DOT RATIO = ", f.dashToDot);
   printFigure(console, "DASH + ELE SPACE TO DOT + ELE SPACE RATIO = ", "##.#", f.dashElementToDotElement);
-  if (american) {
-    printRatio(console, "DASH LONG TO DOT RATIO = ", f.longDashToDot);
+  if (morse::hasClass(state.form, C::LongDash)) printRatio(console, "DASH LONG TO DOT RATIO = ", f.longDashToDot);
+  if (morse::hasClass(state.form, C::LongestDash)) {
     printRatio(console, "DASH LONGEST TO DOT RATIO = ", f.longestDashToDot);
+  }
+  if (morse::hasClass(state.form, C::ElementLongSpace)) {
     printRatio(console, "ELEMENT LONG SPACE TO ELEMENT SPACE RATIO = ", f.elementLongToElementSpace);
   }
   printRatio(console, "CHARACTER SPACE TO ELEMENT SPACE RATIO = ", f.letterToElementSpace);
@@ -79,15 +81,16 @@ void printStatisticsReport(Console& console, const AnalyzerState& state) {
   console.new_line();
   printFigure(console, "DOT SPEED = ", "##.##", f.dotSpeed, " PER SEC");
   printFigure(console, "CHARACTER SPEED = ", "###.#", f.characterSpeed, " WPM");
-  const std::string wordSpeedLabel = "WORD SPEED (" + std::string(morse::namesOf(state.form).standardWord) + ") = ";
+  const std::string wordSpeedLabel = "WORD SPEED (" + std::string(form.names.standardWord) + ") = ";
   printFigure(console, wordSpeedLabel, "###.#", f.wordSpeed, " WPM");
-  if (american) {
+  // Keldrin's longer report does not fit one screen: it waits before the deviations.
+  if (state.form == morse::CodeForm::American) {
     console::wait_for_enter(console);
   } else {
     console.new_line();
   }
-  for (const ClassLabels& labels : classesOf(state.form)) {
-    printFigure(console, labels.deviation, "###.##", state.stats[index(labels.elementClass)].standardDeviation);
+  for (const morse::ClassDescription& d : form.classes) {
+    printFigure(console, d.deviation, "###.##", state.stats[d.elementClass].standardDeviation);
   }
   console::wait_for_enter(console);
 }

@@ -3,19 +3,11 @@
 // element long space; the ordinary element space has no symbol.
 #pragma once
 
-#include <span>
 #include <string_view>
 
 #include "morse/code_form.h"
 
 namespace morse {
-
-struct CodeEntry {
-  std::string_view pattern;
-  std::string_view character;  // one code page 437 byte, or "CH"
-};
-
-using CodeTable = std::span<const CodeEntry>;
 
 // The American table has 52 entries, the International table 66, in a fixed order.
 CodeTable codeTable(CodeForm form);

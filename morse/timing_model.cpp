@@ -1,6 +1,8 @@
 #include "morse/timing_model.h"
 
 #include <cmath>
+#include <stdexcept>
+#include <type_traits>
 
 #include "console/console.h"
 #include "console/console_error.h"
@@ -12,24 +14,47 @@ namespace morse {
 
 namespace {
 
-// The standard word summed over its classes, each class counting with its value in
-// `w` (nominal widths or measured averages), in the precision of their types, summed
-// left to right. Without the letter and word spaces:
-// "MORSE" has 9 dots, 2 dashes, 4 element spaces, 2 element long spaces; "PARIS"
-// 10 dots, 4 dashes, 9 element spaces.
+using C = ElementClass;
+
+// A mark's value in single precision: the recorders' live mark means are single
+// precision even where their space means are double.
 template <typename ClassValues>
-auto standardWordCharacters(const ClassValues& w, CodeForm form) {
-  if (form == CodeForm::American) return 9 * w.dot + 2 * w.dash + 4 * w.elementSpace + 2 * w.elementLongSpace;
-  return 10 * w.dot + 4 * w.dash + 9 * w.elementSpace;
+float markValue(const ClassValues& w, ElementClass c) {
+  return static_cast<float>(w[c]);
 }
 
-// Both words add 4 letter spaces and the word space.
+// The standard word summed over its classes in the form's order, each class counting
+// with its value in `w` (nominal widths or measured averages), as the expression
+// written out left to right computes it: the marks in single precision, then the
+// spaces in the precision of their values. The letter and word spaces come after
+// the characters. Classes the word lacks add nothing, not even 0 x an infinite width.
+template <typename ClassValues>
+auto standardWordCharacters(const ClassValues& w, CodeForm form) {
+  float marks = 0;
+  for (const ClassDescription& d : marksOf(form)) {
+    if (d.standardWordCount != 0) marks += static_cast<float>(d.standardWordCount) * markValue(w, d.elementClass);
+  }
+  std::decay_t<decltype(w[C::ElementSpace])> sum = marks;
+  for (const ClassDescription& d : spacesOf(form)) {
+    if (d.standardWordCount != 0 && !stretchedByFarnsworth(d.elementClass))
+      sum += static_cast<decltype(sum)>(d.standardWordCount) * w[d.elementClass];
+  }
+  return sum;
+}
+
 template <typename ClassValues>
 auto standardWord(const ClassValues& w, CodeForm form) {
-  return standardWordCharacters(w, form) + 4 * w.letterSpace + w.wordSpace;
+  auto sum = standardWordCharacters(w, form);
+  for (const ClassDescription& d : spacesOf(form)) {
+    if (stretchedByFarnsworth(d.elementClass))
+      sum += static_cast<decltype(sum)>(d.standardWordCount) * w[d.elementClass];
+  }
+  return sum;
 }
 
 }  // namespace
+
+bool stretchedByFarnsworth(ElementClass c) { return c == C::LetterSpace || c == C::WordSpace; }
 
 StandardWordUnits standardWordUnits(const UnitWidths& w, CodeForm form) {
   StandardWordUnits units;
@@ -68,26 +93,49 @@ float squareRoot(float x) {
 
 Boundaries deriveBoundaries(const UnitWidths& w, CodeForm form) {
   Boundaries b;
-  b.dotDash = derived(w.dot, w.dash);
-  b.letterWordSpace = derived(w.letterSpace, w.wordSpace);
-  if (form == CodeForm::American) {
-    b.dashLongDash = derived(w.dash, w.longDash);
-    b.longDashLongestDash = derived(w.longDash, w.longestDash);
-    b.elementSpaceElementLongSpace = derived(w.elementSpace, w.elementLongSpace);
-    b.elementLongSpaceLetterSpace = derived(w.elementLongSpace, w.letterSpace);
-  } else {
-    b.elementSpaceLetterSpace = derived(w.elementSpace, w.letterSpace);
+  for (const ClassDescription& d : describe(form).classes) {
+    const ElementClass below = classBelow(form, d.elementClass);
+    if (below != d.elementClass) boundaryBelow(b, form, d.elementClass) = derived(w[below], w[d.elementClass]);
   }
   applyFarnsworth(b, form, 1);
   return b;
 }
 
-Boundary& letterSpaceBoundary(Boundaries& b, CodeForm form) {
-  return form == CodeForm::American ? b.elementLongSpaceLetterSpace : b.elementSpaceLetterSpace;
+Boundary& boundaryBelow(Boundaries& b, CodeForm form, ElementClass upper) {
+  switch (upper) {
+    case C::Dash:
+      return b.dotDash;
+    case C::LongDash:
+      return b.dashLongDash;
+    case C::LongestDash:
+      return b.longDashLongestDash;
+    case C::ElementLongSpace:
+      return b.elementSpaceElementLongSpace;
+    case C::LetterSpace:
+      return classBelow(form, upper) == C::ElementLongSpace ? b.elementLongSpaceLetterSpace : b.elementSpaceLetterSpace;
+    case C::WordSpace:
+      return b.letterWordSpace;
+    case C::Dot:
+    case C::ElementSpace:
+      break;
+  }
+  throw std::invalid_argument("the shortest class has no boundary below it");
 }
 
+const Boundary& boundaryBelow(const Boundaries& b, CodeForm form, ElementClass upper) {
+  return boundaryBelow(const_cast<Boundaries&>(b), form, upper);
+}
+
+Boundary& letterSpaceBoundary(Boundaries& b, CodeForm form) { return boundaryBelow(b, form, C::LetterSpace); }
+
 const Boundary& letterSpaceBoundary(const Boundaries& b, CodeForm form) {
-  return form == CodeForm::American ? b.elementLongSpaceLetterSpace : b.elementSpaceLetterSpace;
+  return boundaryBelow(b, form, C::LetterSpace);
+}
+
+float classLimit(const Boundaries& b, CodeForm form, ElementClass upper) {
+  if (upper == C::LetterSpace) return b.farnsworthLetterSpace.value;
+  if (upper == C::WordSpace) return b.farnsworthWordSpace.value;
+  return boundaryBelow(b, form, upper).value;
 }
 
 void applyFarnsworthLetterSpace(Boundaries& b, CodeForm form, float farnsworthRatio) {
@@ -139,12 +187,15 @@ float dotSpeed(float unitMs) { return quotientOrZero(1, console::single_result(2
 
 namespace {
 
+// The two programs time a character by different formulas.
 template <typename Averages>
 float characterSpeedOf(const Averages& a, CodeForm form, double msPerUnitAt1Wpm) {
   if (form == CodeForm::American) {
-    return quotientOrZero(msPerUnitAt1Wpm, (a.dash + 3 * a.dot + 3 * a.elementSpace) / 9);
+    return quotientOrZero(msPerUnitAt1Wpm,
+                          (markValue(a, C::Dash) + 3 * markValue(a, C::Dot) + 3 * a[C::ElementSpace]) / 9);
   }
-  return quotientOrZero(msPerUnitAt1Wpm, (2 * a.dot + 3 * a.elementSpace + 2 * a.dash) / 11);
+  return quotientOrZero(msPerUnitAt1Wpm,
+                        (2 * markValue(a, C::Dot) + 3 * a[C::ElementSpace] + 2 * markValue(a, C::Dash)) / 11);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "morse/code_form.h"
+#include "morse/element_class.h"
 #include "morse/unit_widths.h"
 
 namespace morse {
@@ -31,7 +32,8 @@ struct Boundary {
 
 // Boundaries between neighbouring classes. American uses every one except
 // elementSpaceLetterSpace; International uses dotDash, elementSpaceLetterSpace,
-// letterWordSpace and the two Farnsworth boundaries.
+// letterWordSpace and the two Farnsworth boundaries. The letter space has two
+// because the class below it differs between the forms.
 struct Boundaries {
   Boundary dotDash;
   Boundary dashLongDash;
@@ -54,10 +56,22 @@ std::string boundaryText(float value);
 // Every boundary of the code form with its text; the Farnsworth ones for F = 1.
 Boundaries deriveBoundaries(const UnitWidths& widths, CodeForm form);
 
+// The boundary between a class and the next shorter one of the form; the shortest
+// mark and the shortest space have none (std::invalid_argument).
+Boundary& boundaryBelow(Boundaries& boundaries, CodeForm form, ElementClass upper);
+const Boundary& boundaryBelow(const Boundaries& boundaries, CodeForm form, ElementClass upper);
+
 // The boundary just below the letter space: element long space to letter space
 // (American) or element space to letter space (International).
 Boundary& letterSpaceBoundary(Boundaries& boundaries, CodeForm form);
 const Boundary& letterSpaceBoundary(const Boundaries& boundaries, CodeForm form);
+
+// The letter and the word space, which Farnsworth spacing stretches.
+bool stretchedByFarnsworth(ElementClass c);
+
+// The boundary that sorts a duration into `upper` rather than the class below it:
+// boundaryBelow, but the Farnsworth ones for the letter and the word space.
+float classLimit(const Boundaries& boundaries, CodeForm form, ElementClass upper);
 
 // Farnsworth letter space = sqrt(F) x the current boundary below the letter space;
 // its text joins that boundary's derived text and sqrt(F). A negative F raises
@@ -87,25 +101,12 @@ float boundaryMs(float boundary, float elementMs);
 bool inUpperClass(float durationMs, float boundary, float elementMs);
 
 // Class averages in milliseconds; the American-only classes stay 0 for International.
-struct ClassAverages {
-  float dot = 0;
-  float dash = 0;
-  float elementSpace = 0;
-  float elementLongSpace = 0;
-  float letterSpace = 0;
-  float wordSpace = 0;
-};
+using ClassAverages = PerClass<float>;
 
-// The recorders' means of their five-value histories: the dot and dash sums are
-// single precision, the space sums double, and a sum with a space in it stays double.
-struct LiveAverages {
-  float dot = 0;
-  float dash = 0;
-  double elementSpace = 0;
-  double elementLongSpace = 0;
-  double letterSpace = 0;
-  double wordSpace = 0;
-};
+// The recorders' means of their five-value histories. The mark means are single
+// precision and the model computes with them so; the space means are double, and a
+// sum with a space in it stays double.
+using LiveAverages = PerClass<double>;
 
 // numerator / denominator, or 0 when the denominator is 0 or less.
 float quotientOrZero(double numerator, double denominator);

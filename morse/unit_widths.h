@@ -4,22 +4,17 @@
 
 #include "console/console.h"
 #include "morse/code_form.h"
+#include "morse/element_class.h"
 
 namespace morse {
 
-// International recordings have no long dash, longest dash or element long space;
-// those widths stay 0 for them.
+// The width of every class in elements; those International lacks stay 0 for it.
 struct UnitWidths {
-  float dot = 0;
-  float dash = 0;
-  float longDash = 0;
-  float longestDash = 0;
-  float elementSpace = 0;
-  float elementLongSpace = 0;
-  float letterSpace = 0;
-  float wordSpace = 0;
+  PerClass<float> width;
   float correctionMs = 0;  // added to every mark, taken from every space
 
+  float& operator[](ElementClass c) { return width[c]; }
+  float operator[](ElementClass c) const { return width[c]; }
   friend bool operator==(const UnitWidths&, const UnitWidths&) = default;
 };
 
@@ -27,7 +22,8 @@ struct UnitWidths {
 // need the correction after them.
 enum class SettingsPart { WidthsOnly, WithCorrection };
 
-// Opens namesOf(form).settingsFile, reads its numbers in order (any layout of
+// Opens namesOf(form).settingsFile, reads its numbers in the order of the form's
+// classes (any layout of
 // blanks, commas and lines) and closes it. A missing file raises 53, a file with
 // too few numbers 62.
 UnitWidths readUnitWidths(console::Console& console, CodeForm form, SettingsPart part);

@@ -1,12 +1,15 @@
 #include "pc/pc.h"
 
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "pc/game_port.h"
 #include "pc/interval_timer.h"
 #include "pc/io_bus.h"
 #include "pc/ports.h"
+#include "pc/sound_card.h"
 #include "pc/speaker_gate.h"
 #include "pc/tick_clock.h"
 
@@ -17,16 +20,26 @@ struct Pc::Devices {
       : timer([&pc] { return pc.now_ns(); }, [&pc](int channel) { pc.timer_reloaded(channel); }),
         speaker_gate([&pc] { pc.speaker_may_have_changed(); }),
         game_port([&pc] { return pc.host_.hand_key_down(pc.now_ns()); }),
+        sound_card(
+            pc.config_.sound_card_base, [&pc] { return pc.now_ns(); },
+            [&pc](std::uint64_t at_ns) { return pc.host_.microphone_sample(at_ns); }),
         tick_clock(ticks_for_seconds_since_midnight(pc.config_.start_seconds_since_midnight), pc.host_.now_ns()) {
     bus.claim(port::pit_channel_0, port::pit_mode, timer);
     bus.claim(port::speaker_gate, port::speaker_gate, speaker_gate);
     bus.claim(port::game_port, port::game_port, game_port);
+    if (pc.host_.has_sound_card()) {
+      const std::uint16_t base = pc.config_.sound_card_base;
+      if (!is_sound_card_base(base))
+        throw std::invalid_argument("no sound card can sit at port " + std::to_string(base));
+      bus.claim(base, static_cast<std::uint16_t>(base + sound_card_port::count - 1), sound_card);
+    }
   }
 
   IoBus bus;
   IntervalTimer timer;
   SpeakerGate speaker_gate;
   GamePort game_port;
+  SoundCard sound_card;
   TickClock tick_clock;
   SpeakerState reported_speaker;
 

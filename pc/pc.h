@@ -1,5 +1,5 @@
 // The emulated PC: screen memory, keyboard buffer, tick clock with its time of day,
-// and the I/O bus with its devices (timer, speaker gate, game port). It owns every
+// and the I/O bus with its devices (timer, speaker gate, game port, sound card). It owns every
 // device; a test builds a fresh Pc on the stack over a host.
 #pragma once
 
@@ -12,6 +12,7 @@
 
 #include "pc/host.h"
 #include "pc/key_stroke.h"
+#include "pc/ports.h"
 #include "pc/screen.h"
 
 namespace pc {
@@ -23,6 +24,9 @@ struct PcConfig {
   double start_seconds_since_midnight = 12 * 3600.0;
   // Bytes free reported for the disk; 0 asks the host file system.
   std::uint64_t bytes_free = 0;
+  // Where the sound card sits when the host has one (0x210 to 0x280 in steps of 0x10;
+  // another base is std::invalid_argument).
+  std::uint16_t sound_card_base = sound_card_default_base;
 };
 
 class Pc {

@@ -18,6 +18,20 @@ inline constexpr std::uint16_t speaker_gate = 0x61;
 inline constexpr std::uint16_t game_port = 0x201;
 }  // namespace port
 
+// The sound card's DSP ports, as offsets from its base address, and its byte values.
+namespace sound_card_port {
+inline constexpr int reset = 6;
+inline constexpr int read_data = 10;
+inline constexpr int write_command = 12;
+inline constexpr int read_status = 14;
+inline constexpr int count = 16;
+}  // namespace sound_card_port
+inline constexpr std::uint16_t sound_card_default_base = 0x220;
+inline constexpr std::uint16_t sound_card_lowest_base = 0x210;
+inline constexpr std::uint16_t sound_card_highest_base = 0x280;
+inline constexpr std::uint8_t sound_card_reset_answer = 0xAA;
+inline constexpr std::uint8_t sound_card_direct_adc = 0x20;
+
 // Timer mode register values: low byte then high byte, mode 3 (square wave), binary,
 // for channel 0 (the system tick) and channel 2 (the speaker tone).
 inline constexpr std::uint8_t pit_channel_0_square_wave = 0x36;

@@ -45,7 +45,8 @@ MachineResult run_headless(console::ProgramMain main, const MachineOptions& opti
                          .capture_screens = options.capture_screens});
   pc::Pc machine(host, {.current_directory = options.directory,
                         .start_seconds_since_midnight = options.start_seconds_since_midnight,
-                        .bytes_free = headless_bytes_free});
+                        .bytes_free = headless_bytes_free,
+                        .sound_card_base = options.sound_card_base});
   host.attach(machine);
   console::Console console(machine);
 

@@ -12,6 +12,7 @@
 
 #include "console/program_run.h"
 #include "pc/host/headless/headless_host.h"
+#include "pc/ports.h"
 
 namespace programs {
 
@@ -23,6 +24,7 @@ struct MachineOptions {
   std::vector<std::string> replies{};     // one per reply entry, without its Enter
   std::vector<pc::ScriptEvent> events{};
   pc::MicrophoneSource microphone{};
+  std::uint16_t sound_card_base = pc::sound_card_default_base;  // when the microphone is not "none"
   double max_seconds = 600;  // virtual seconds; then the run ends as a Ctrl-Break would
   double start_seconds_since_midnight = 12 * 3600.0;
   bool capture_screens = true;

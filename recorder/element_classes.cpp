@@ -5,26 +5,25 @@
 namespace recorder {
 
 ClassLimits classLimits(const morse::UnitWidths& w, morse::CodeForm form) {
+  const morse::Boundaries b = morse::deriveBoundaries(w, form);
   ClassLimits limits;
   limits.form = form;
-  limits.dotDash = morse::boundaryBetween(w.dot, w.dash);
-  limits.wordSpace = morse::boundaryBetween(w.letterSpace, w.wordSpace);
-  if (form == morse::CodeForm::American) {
-    limits.dashLongDash = morse::boundaryBetween(w.dash, w.longDash);
-    limits.elementLongSpace = morse::boundaryBetween(w.elementSpace, w.elementLongSpace);
-    limits.letterSpace = morse::boundaryBetween(w.elementLongSpace, w.letterSpace);
-  } else {
-    limits.letterSpace = morse::boundaryBetween(w.elementSpace, w.letterSpace);
-  }
-  limits.letterSpaceWidth = w.letterSpace;
-  limits.wordSpaceWidth = w.wordSpace;
+  limits.dotDash = b.dotDash.value;
+  limits.dashLongDash = b.dashLongDash.value;
+  limits.elementLongSpace = b.elementSpaceElementLongSpace.value;
+  limits.letterSpace = morse::letterSpaceBoundary(b, form).value;
+  limits.wordSpace = b.letterWordSpace.value;
+  limits.letterSpaceWidth = w[morse::ElementClass::LetterSpace];
+  limits.wordSpaceWidth = w[morse::ElementClass::WordSpace];
   return limits;
 }
 
 MarkClass classifyMark(const ClassLimits& limits, int markMs, float unitMs) {
   const auto m = static_cast<float>(markMs);
   if (m < limits.dotDash * unitMs) return MarkClass::Dot;
-  if (limits.form == morse::CodeForm::International || m < limits.dashLongDash * unitMs) return MarkClass::Dash;
+  if (!morse::hasClass(limits.form, morse::ElementClass::LongDash) || m < limits.dashLongDash * unitMs) {
+    return MarkClass::Dash;
+  }
   return MarkClass::Longer;
 }
 
@@ -49,7 +48,7 @@ Placement wordPlacement(const ClassLimits& limits, int s, float unitMs) {
 
 SpaceLabel classifySpace(const ClassLimits& limits, int spaceMs, float unitMs) {
   const auto s = static_cast<float>(spaceMs);
-  if (limits.form == morse::CodeForm::American) {
+  if (morse::hasClass(limits.form, morse::ElementClass::ElementLongSpace)) {
     if (s < limits.elementLongSpace * unitMs) return {SpaceClass::ElementSpace, Placement::Normal};
     if (s < limits.letterSpace * unitMs) return {SpaceClass::ElementLongSpace, Placement::Normal};
   } else if (s < limits.letterSpace * unitMs) {
@@ -76,11 +75,11 @@ std::string cellText(std::string_view label, Placement placement) {
 }  // namespace
 
 std::string spaceLineText(morse::CodeForm form, SpaceLabel label) {
-  const bool american = form == morse::CodeForm::American;
+  const bool longSpaceCell = morse::hasClass(form, morse::ElementClass::ElementLongSpace);
   std::string line = "SPACE: |";
   for (SpaceClass cell :
        {SpaceClass::ElementSpace, SpaceClass::ElementLongSpace, SpaceClass::LetterSpace, SpaceClass::WordSpace}) {
-    if (cell == SpaceClass::ElementLongSpace && !american) continue;
+    if (cell == SpaceClass::ElementLongSpace && !longSpaceCell) continue;
     if (cell != label.spaceClass) {
       line += "     |";
       continue;

@@ -11,6 +11,7 @@ namespace {
 
 using console::using_format;
 using morse::quotientOrZero;
+using C = morse::ElementClass;
 
 // The figures of a space class at `elements` nominal elements.
 ClassFigures spaceFigures(const ClassRing& ring, double mean, double elements, double m1, float unitMs) {
@@ -35,6 +36,9 @@ std::string wordSpeedLine(morse::CodeForm form, float wordSpeed) {
 // it counts as used.
 bool takeFresh(ClassRing& ring) { return std::exchange(ring.fresh, false); }
 
+// A live mark mean, single precision as measured.
+float markMean(const morse::LiveAverages& means, C c) { return static_cast<float>(means[c]); }
+
 bool firstGroupReady(const ClassHistories& h) { return h.dot.full && h.dash.full && h.elementSpace.full; }
 
 // The means of the dot, dash and element-space histories, the measured unit (kept
@@ -43,14 +47,14 @@ bool firstGroupReady(const ClassHistories& h) { return h.dot.full && h.dash.full
 double measureElements(morse::CodeForm form, double m1, CaptureState& capture, LiveStatistics& st,
                        morse::LiveAverages& means) {
   const ClassHistories& h = capture.histories;
-  means.dot = ringMean(h.dot);
-  means.dash = ringMean(h.dash);
-  means.elementSpace = ringMeanDouble(h.elementSpace);
-  const auto measuredUnit = static_cast<float>((means.dot + means.elementSpace) / 2);
+  means[C::Dot] = ringMean(h.dot);
+  means[C::Dash] = ringMean(h.dash);
+  means[C::ElementSpace] = ringMeanDouble(h.elementSpace);
+  const auto measuredUnit = static_cast<float>((means[C::Dot] + means[C::ElementSpace]) / 2);
   if (measuredUnit > 0) capture.unitMs = measuredUnit;
   st.dotSpeed = morse::dotSpeed(capture.unitMs);
   st.characterSpeed = morse::characterSpeed(means, form, m1);
-  return means.elementSpace;
+  return means[C::ElementSpace];
 }
 
 std::vector<std::string> speedLines(const LiveStatistics& st) {
@@ -58,14 +62,15 @@ std::vector<std::string> speedLines(const LiveStatistics& st) {
           "CHARACTER SPEED:" + using_format("###.# WPM", st.characterSpeed)};
 }
 
-std::vector<std::string> americanStatistics(double m1, CaptureState& capture, LiveStatistics& st) {
+std::vector<std::string> americanStatistics(morse::CodeForm form, double m1, CaptureState& capture,
+                                            LiveStatistics& st) {
   ClassHistories& h = capture.histories;
   if (!firstGroupReady(h)) return {};
   morse::LiveAverages means;
-  const double elementSpace = measureElements(morse::CodeForm::American, m1, capture, st, means);
+  const double elementSpace = measureElements(form, m1, capture, st, means);
   const float u = capture.unitMs;
-  st.dot = {quotientOrZero(m1, means.dot), quotientOrZero(means.dot, u), 0};
-  st.dash = {quotientOrZero(m1, means.dash / 3), quotientOrZero(means.dash, u), 0};
+  st.dot = {quotientOrZero(m1, markMean(means, C::Dot)), quotientOrZero(markMean(means, C::Dot), u), 0};
+  st.dash = {quotientOrZero(m1, markMean(means, C::Dash) / 3), quotientOrZero(markMean(means, C::Dash), u), 0};
   st.elementSpace = {quotientOrZero(m1, elementSpace), quotientOrZero(elementSpace, u), 0};
 
   std::vector<std::string> lines = speedLines(st);
@@ -85,37 +90,38 @@ std::vector<std::string> americanStatistics(double m1, CaptureState& capture, Li
   if (takeFresh(h.letterSpace)) st.letterSpace = spaceFigures(h.letterSpace, letterSpace, 3, m1, u);
   if (takeFresh(h.wordSpace)) {
     st.wordSpace = spaceFigures(h.wordSpace, wordSpace, 6, m1, u);
-    means.elementLongSpace = longSpace;
-    means.letterSpace = letterSpace;
-    means.wordSpace = wordSpace;
-    st.wordSpeed = morse::wordSpeed(means, morse::CodeForm::American);
+    means[C::ElementLongSpace] = longSpace;
+    means[C::LetterSpace] = letterSpace;
+    means[C::WordSpace] = wordSpace;
+    st.wordSpeed = morse::wordSpeed(means, form);
   }
   lines.push_back(threeFigureLine("ELEMENT SPACE LONG:", st.elementLongSpace));
   lines.push_back(threeFigureLine("LETTER SPACE:", st.letterSpace));
   lines.push_back(threeFigureLine("WORD SPACE:", st.wordSpace));
-  lines.push_back(wordSpeedLine(morse::CodeForm::American, st.wordSpeed));
+  lines.push_back(wordSpeedLine(form, st.wordSpeed));
   return lines;
 }
 
-std::vector<std::string> internationalStatistics(double m1, CaptureState& capture, LiveStatistics& st) {
+std::vector<std::string> internationalStatistics(morse::CodeForm form, double m1, CaptureState& capture,
+                                                 LiveStatistics& st) {
   ClassHistories& h = capture.histories;
   if (!firstGroupReady(h)) return {};
   morse::LiveAverages means;
-  const double elementSpace = measureElements(morse::CodeForm::International, m1, capture, st, means);
+  const double elementSpace = measureElements(form, m1, capture, st, means);
   const double letterSpace = ringMeanDouble(h.letterSpace);
   const double wordSpace = ringMeanDouble(h.wordSpace);
-  means.letterSpace = letterSpace;
-  means.wordSpace = wordSpace;
+  means[C::LetterSpace] = letterSpace;
+  means[C::WordSpace] = wordSpace;
   st.avgLetterSpace = letterSpace;
   const float u = capture.unitMs;
-  st.dot = {quotientOrZero(m1, u), quotientOrZero(means.dot, u), 0};
-  st.dash = {quotientOrZero(m1, (elementSpace + means.dash) / 4), quotientOrZero(means.dash, u),
-             quotientOrZero(h.dash.last, u)};
+  st.dot = {quotientOrZero(m1, u), quotientOrZero(markMean(means, C::Dot), u), 0};
+  st.dash = {quotientOrZero(m1, (elementSpace + markMean(means, C::Dash)) / 4),
+             quotientOrZero(markMean(means, C::Dash), u), quotientOrZero(h.dash.last, u)};
   st.elementSpace = spaceFigures(h.elementSpace, elementSpace, 1, m1, u);
   if (takeFresh(h.letterSpace)) st.letterSpace = spaceFigures(h.letterSpace, letterSpace, 3, m1, u);
   if (takeFresh(h.wordSpace)) {
     st.wordSpace = spaceFigures(h.wordSpace, wordSpace, 7, m1, u);
-    st.wordSpeed = morse::wordSpeed(means, morse::CodeForm::International);
+    st.wordSpeed = morse::wordSpeed(means, form);
   }
 
   std::vector<std::string> lines = speedLines(st);
@@ -126,7 +132,7 @@ std::vector<std::string> internationalStatistics(double m1, CaptureState& captur
   if (h.letterSpace.full) lines.push_back(threeFigureLine("LETTER SPACE:", st.letterSpace));
   if (h.wordSpace.full) {
     lines.push_back(threeFigureLine("WORD SPACE:", st.wordSpace));
-    lines.push_back(wordSpeedLine(morse::CodeForm::International, st.wordSpeed));
+    lines.push_back(wordSpeedLine(form, st.wordSpeed));
   }
   return lines;
 }
@@ -135,8 +141,9 @@ std::vector<std::string> internationalStatistics(double m1, CaptureState& captur
 
 std::vector<std::string> refreshStatistics(morse::CodeForm form, double msPerUnitAt1Wpm, CaptureState& capture,
                                            LiveStatistics& statistics) {
-  if (form == morse::CodeForm::American) return americanStatistics(msPerUnitAt1Wpm, capture, statistics);
-  return internationalStatistics(msPerUnitAt1Wpm, capture, statistics);
+  // The two recorders show different figures, computed in different steps.
+  if (form == morse::CodeForm::American) return americanStatistics(form, msPerUnitAt1Wpm, capture, statistics);
+  return internationalStatistics(form, msPerUnitAt1Wpm, capture, statistics);
 }
 
 }  // namespace recorder

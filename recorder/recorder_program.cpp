@@ -33,8 +33,7 @@ void printLine(Console& console, std::string_view text) {
 
 void showBanner(Console& console, const RecorderForm& form) {
   console.clear_screen();
-  printLine(console, form.title);
-  printLine(console, form.description);
+  for (const std::string_view line : morse::describe(form.codeForm).recorderBanner) printLine(console, line);
   printLine(console, " HAND KEY ON THE GAME PORT, SIDETONE ON THE PC SPEAKER");
   console.new_line();
   printLine(console, "PRESS ESC TO END RECORDING");

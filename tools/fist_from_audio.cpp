@@ -4,12 +4,14 @@
 //   fist-from-audio IN.wav OUT.DAT [--form american|international] [--hz HZ] [--mix]
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,16 +34,15 @@ constexpr int exit_failed = 1;
 
 // The kit's widths, for a folder without a settings file of the code form.
 morse::UnitWidths nominalWidths(morse::CodeForm form) {
-  if (form == morse::CodeForm::American)
-    return {.dot = 1,
-            .dash = 3,
-            .longDash = 6,
-            .longestDash = 9,
-            .elementSpace = 1,
-            .elementLongSpace = 2,
-            .letterSpace = 3,
-            .wordSpace = 6};
-  return {.dot = 1, .dash = 3, .elementSpace = 1, .letterSpace = 3, .wordSpace = 7};
+  // In the order of the form's classes, as in the settings file.
+  constexpr std::array<float, 8> american{1, 3, 6, 9, 1, 2, 3, 6};
+  constexpr std::array<float, 5> international{1, 3, 1, 3, 7};
+  const std::span<const float> kit =
+      form == morse::CodeForm::American ? std::span<const float>(american) : std::span<const float>(international);
+  const auto classes = morse::describe(form).classes;
+  morse::UnitWidths widths;
+  for (std::size_t i = 0; i < classes.size(); ++i) widths[classes[i].elementClass] = kit[i];
+  return widths;
 }
 
 std::vector<std::int16_t> durationsOf(const std::vector<tone::KeyEdge>& edges) {

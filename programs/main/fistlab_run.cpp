@@ -2,6 +2,7 @@
 // replies and events in virtual time and writes its transcript and screen captures.
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "pc/host/headless/input_error.h"
+#include "pc/sound_card.h"
 #include "programs/headless_machine.h"
 #include "programs/main/command_line.h"
 #include "programs/program_table.h"
@@ -39,6 +41,7 @@ struct CommandLine {
   double max_seconds = programs::MachineOptions{}.max_seconds;
   double clock_seconds = programs::MachineOptions{}.start_seconds_since_midnight;
   std::string microphone = "silence";
+  std::uint16_t sound_card_base = programs::MachineOptions{}.sound_card_base;
 };
 
 std::optional<double> number_from(std::string_view text) {
@@ -64,6 +67,17 @@ std::optional<double> clock_from(std::string_view text) {
     text.remove_prefix(colon + 1);
   }
   return std::nullopt;
+}
+
+// A base the card's jumpers allow, in hexadecimal with or without 0x: 210 to 280.
+std::optional<std::uint16_t> sound_card_base_from(std::string_view text) {
+  if (text.starts_with("0x") || text.starts_with("0X")) text.remove_prefix(2);
+  unsigned base = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), base, 16);
+  if (text.empty() || error != std::errc{} || end != text.data() + text.size() || !pc::is_sound_card_base(base)) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint16_t>(base);
 }
 
 std::optional<double> positive_seconds_from(std::string_view text) {
@@ -96,6 +110,11 @@ void add_options(command_line::Command& command, CommandLine& line) {
   app.add_option("--microphone", line.microphone, "What the sound card hears")
       ->type_name("none|silence|tone[:HZ]|FILE.wav")
       ->capture_default_str();
+  command
+      .add_read_option("--sound-card-base", line.sound_card_base, sound_card_base_from,
+                       "is not a sound card base 210, 220, ... 280 (hexadecimal)",
+                       "The sound card's port base (default 220)")
+      ->type_name("HEX");
 }
 
 std::string read_file(const std::filesystem::path& file) {
@@ -153,6 +172,7 @@ programs::MachineOptions machine_options(const CommandLine& line) {
     }
   }
   options.microphone = microphone_from(line.microphone);
+  options.sound_card_base = line.sound_card_base;
   options.max_seconds = line.max_seconds;
   options.start_seconds_since_midnight = line.clock_seconds;
   options.capture_screens = line.screens_directory.has_value();

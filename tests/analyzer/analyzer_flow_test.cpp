@@ -11,11 +11,15 @@
 #include "pc/pc.h"
 #include "programs/varnost.h"
 #include "tests/analyzer/analyzer_run.h"
+#include "tests/support/expected_file.h"
 
 namespace analyzer {
 namespace {
 
 using programs::MachineOutcome;
+using test_support::lines_between;
+using test_support::lines_from;
+using test_support::matches_file;
 
 std::vector<std::string> concat(std::initializer_list<std::vector<std::string>> parts) {
   std::vector<std::string> all;
@@ -41,27 +45,13 @@ TEST(AnalyzerFlow, ReviewsEachWordWithItsOwnWidthAndRepeatsOnRequest) {
   EXPECT_EQ(occurrences(t, "\nREPEAT SAME WORD (Y/N) [ N ] ? y\n"), 1);
 
   // The first word measured alone: dots 56 58, dash 180, element space 62.
-  const std::string first = between(t, "\fSTATISTICS OF WORD # 1", "PRESS ENTER");
-  EXPECT_NE(first.find("\nDOT AND ELEMENT SPACE AVG =   59.5 MSEC\n"
-                       "DOT WEIGHTING =  0.958,  - 4.2 %\n"
-                       "DASH TO DOT RATIO =  3.2,  NO WEIGHTING =  3.0\n"
-                       "DASH + ELE SPACE TO DOT + ELE SPACE RATIO =  2.0\n"
-                       "CHARACTER SPACE TO ELEMENT SPACE RATIO =  3.0,  NO WEIGHTING =  3.1\n"
-                       "WORD SPACE TO ELEMENT SPACE RATIO =  6.8,  NO WEIGHTING =  7.1\n"
-                       "\n"
-                       "DOT SPEED =  8.40 PER SEC\n"
-                       "CHARACTER SPEED =  20.0 WPM\n"
-                       "WORD SPEED (PARIS) =  19.9 WPM\n"),
-            std::string::npos)
-      << first;
-  EXPECT_NE(between(t, "\fSTATISTICS OF WORD # 2", "PRESS ENTER").find("\nDOT AND ELEMENT SPACE AVG =   60.5 MSEC\n"),
-            std::string::npos);
+  EXPECT_TRUE(matches_file(lines_between(t, "STATISTICS OF WORD # 1", "PRESS ENTER"),
+                           "expected/analyzer/varnost-word-1-report.txt"));
+  EXPECT_TRUE(matches_file(lines_between(t, "STATISTICS OF WORD # 2", "PRESS ENTER"),
+                           "expected/analyzer/varnost-word-2-report.txt"));
   // The word display shows the word with its closing blank, then the two questions.
-  EXPECT_NE(t.find("TI \nCHANGE SCALE (y/N)  [ N ] ? \n\f\nRETURN TO FILE MENU (Y/N) [ N ] ? \n"
-                   "\nREPEAT SAME WORD (Y/N) [ N ] ? \n"
-                   "\f\n USE FILE NAME 'QUIT' OR 'EXIT' TO END PROGRAM\n"),
-            std::string::npos)
-      << t;
+  EXPECT_TRUE(matches_file(lines_between(t, "TI \nCHANGE SCALE", "TO END PROGRAM"),
+                           "expected/analyzer/varnost-last-word-questions.txt"));
 }
 
 // A 0 inside a recording closes a word but is no word space: the second word's number
@@ -83,14 +73,8 @@ TEST(AnalyzerFlow, KeldrinWordWithoutDotsFallsBackToTheOverallEstimate) {
       "keldrin", {{"AM-TWO.DAT", "AM-UNITS.DTA"}, concat({{"AM-TWO.DAT"}, enters(17), keldrinWord, keldrinWord})});
   const std::string& t = result.transcript;
   EXPECT_NE(t.find("\fSTATISTICS OF WORD # 1 OF 2 : RO \n"), std::string::npos);
-  const std::string second = between(t, "\fSTATISTICS OF WORD # 2 OF 2 : TL0 \n", "\f");
-  EXPECT_NE(second.find("DOT AVG =   0.0 MSEC,  COUNT = 0 \n"), std::string::npos) << second;
-  EXPECT_NE(second.find("\nDOT AND ELEMENT SPACE AVG =   62.0 MSEC\n"
-                        "DOT WEIGHTING =  0.000,  - 0.0 %\n"
-                        "DASH TO DOT RATIO =  0.0,  NO WEIGHTING =  2.9\n"),
-            std::string::npos)
-      << second;
-  EXPECT_NE(second.find("CHARACTER SPEED =  23.6 WPM\nWORD SPEED (MORSE) =   0.0 WPM\n"), std::string::npos);
+  EXPECT_TRUE(matches_file(between(t, "\fSTATISTICS OF WORD # 2 OF 2 : TL0 \n", "\f"),
+                           "expected/analyzer/keldrin-word-without-dots.txt"));
 }
 
 TEST(AnalyzerFlow, FileMenuFromAWordDisplayStartsTheNextRecordingAfresh) {
@@ -100,24 +84,15 @@ TEST(AnalyzerFlow, FileMenuFromAWordDisplayStartsTheNextRecordingAfresh) {
       {{"IM-TWO.DAT", "IM-UNITS.DTA"},
        concat({{"IM-TWO.DAT", "", "g", "2", "2"}, enters(6), {"", "", "", "Y"}, {"IM-TWO.DAT", "", "g", ""}})});
   const std::string& t = result.transcript;
-  EXPECT_NE(t.find("\nRETURN TO FILE MENU (Y/N) [ N ] ? Y\n\n USE FILE NAME 'QUIT' OR 'EXIT' TO END PROGRAM\n"),
-            std::string::npos)
-      << t;
   EXPECT_EQ(occurrences(t, "REPEAT SAME WORD"), 0);
-  const std::size_t second = t.find("? Y\n");
-  EXPECT_NE(t.find("\nSORTING MARK AND SPACE ARRAY\n\nPRINT MARK AND SPACE TIMES (y/N) [ N ] ? \n"
-                   "\nUSE ELEMENT LENGTH OR GAP TO SEPERATE (L/g) [ L ] ? g\n"
-                   "\nENTER MARK DIFFERENCE RATIO (1.1-1.5-2) [ 1.5 ] ? \n",
-                   second),
-            std::string::npos)
-      << t;
+  EXPECT_TRUE(matches_file(lines_between(t, "RETURN TO FILE MENU (Y/N) [ N ] ? Y", "ENTER MARK DIFFERENCE RATIO"),
+                           "expected/analyzer/varnost-back-to-file-menu.txt"));
 }
 
 struct ErrorCase {
   const char* name;
   std::vector<std::string> files;
   std::vector<std::string> replies;
-  std::string expected;
 };
 
 class AnalyzerFileErrors : public testing::TestWithParam<ErrorCase> {};
@@ -126,34 +101,20 @@ TEST_P(AnalyzerFileErrors, ReportTheNameAndAskAgain) {
   const ErrorCase& c = GetParam();
   const auto result = runAnalyzer("varnost", {c.files, c.replies});
   EXPECT_EQ(result.outcome, MachineOutcome::Ended);
-  EXPECT_NE(result.transcript.find(c.expected), std::string::npos) << result.transcript;
+  EXPECT_TRUE(matches_file(lines_from(result.transcript, "'QUIT' OR 'EXIT'"),
+                           std::string("expected/analyzer/file-error-") + c.name + ".txt"));
   // The menu and its listing are shown once; a file error goes on at the name prompt.
   EXPECT_EQ(occurrences(result.transcript, "'QUIT' OR 'EXIT'"), 1);
   EXPECT_FALSE(result.speaker_log.empty()) << "no beep";
 }
 
-const std::string prompt = "ENTER FILE NAME (IM-?????.DAT) [ IM-12.DAT ] ? ";
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, AnalyzerFileErrors,
-    testing::Values(ErrorCase{"MissingRecording",
-                              {"IM-TWO.DAT", "IM-UNITS.DTA"},
-                              {"IM-NONE.DAT", "EXIT"},
-                              prompt + "IM-NONE.DAT\n\nIM-NONE.DAT, FILE NOT FOUND\n\n" + prompt + "EXIT\n"},
-                    ErrorCase{"MissingSettings",
-                              {"IM-TWO.DAT"},
-                              {"IM-TWO.DAT", "EXIT"},
-                              prompt + "IM-TWO.DAT\n\nIM-UNITS.DTA, FILE NOT FOUND\n\n" + prompt + "EXIT\n"},
-                    ErrorCase{"MissingDirectory",
-                              {"IM-TWO.DAT", "IM-UNITS.DTA"},
-                              {"NODIR\\IM-TWO.DAT", "EXIT"},
-                              "\nNODIR\\IM-TWO.DAT, BAD FILE NAME\n\n" + prompt + "EXIT\n"},
-                    ErrorCase{"LowerCaseQuitIsAName",
-                              {"IM-TWO.DAT", "IM-UNITS.DTA"},
-                              {"quit", "QUIT"},
-                              "\nquit, FILE NOT FOUND\n\n" + prompt + "QUIT\n"},
-                    ErrorCase{
-                        "NothingToList", {"IM-UNITS.DTA"}, {"EXIT"}, "\n\n, FILE NOT FOUND\n\n" + prompt + "EXIT\n"}),
+    testing::Values(ErrorCase{"MissingRecording", {"IM-TWO.DAT", "IM-UNITS.DTA"}, {"IM-NONE.DAT", "EXIT"}},
+                    ErrorCase{"MissingSettings", {"IM-TWO.DAT"}, {"IM-TWO.DAT", "EXIT"}},
+                    ErrorCase{"MissingDirectory", {"IM-TWO.DAT", "IM-UNITS.DTA"}, {"NODIR\\IM-TWO.DAT", "EXIT"}},
+                    ErrorCase{"LowerCaseQuitIsAName", {"IM-TWO.DAT", "IM-UNITS.DTA"}, {"quit", "QUIT"}},
+                    ErrorCase{"NothingToList", {"IM-UNITS.DTA"}, {"EXIT"}}),
     [](const testing::TestParamInfo<ErrorCase>& param) { return std::string(param.param.name); });
 
 // Puts the settings file in place once the first reply has been used up.
@@ -178,13 +139,9 @@ TEST(AnalyzerFlow, ARecordingLoadsOnceItsMissingSettingsAreBack) {
   host.attach(machine);
   console::Console console(machine);
   console::run_program(console, programs::varnostMain);
-  EXPECT_NE(host.transcript().find("? IM-TWO.DAT\n\nIM-UNITS.DTA, FILE NOT FOUND\n\n" + prompt +
-                                   "IM-TWO.DAT\n\nSORTING MARK AND SPACE ARRAY\n"
-                                   "\nPRINT MARK AND SPACE TIMES (y/N) [ N ] ? \n"
-                                   "\nUSE ELEMENT LENGTH OR GAP TO SEPERATE (L/g) [ L ] ? \n"
-                                   "\nENTER CHARACTER SPEED (WPM) [ 20 ] ? \n"),
-            std::string::npos)
-      << host.transcript();
+  EXPECT_TRUE(matches_file(
+      lines_between(host.transcript(), "? IM-TWO.DAT\n\nIM-UNITS.DTA, FILE NOT FOUND", "ENTER CHARACTER SPEED"),
+      "expected/analyzer/varnost-settings-back.txt"));
 }
 
 TEST(AnalyzerFlow, AShortRecordingEndsTheProgramWithItsErrorNumber) {
@@ -194,10 +151,8 @@ TEST(AnalyzerFlow, AShortRecordingEndsTheProgramWithItsErrorNumber) {
   const auto result = runIn(directory, "varnost", {"IM-SHORT.DAT", ""});
   EXPECT_EQ(result.outcome, MachineOutcome::Ended);
   EXPECT_EQ(result.ending_error, 62);  // for the window's terminal line and exit status
-  EXPECT_NE(result.transcript.find("? IM-SHORT.DAT\nUNEXPECTED ERROR, ENDING PROGRAM\nERROR # 62 \n"
-                                   "\nPRESS ENTER TO CONTINUE ? \n\n"),
-            std::string::npos)
-      << result.transcript;
+  EXPECT_TRUE(
+      matches_file(lines_from(result.transcript, "? IM-SHORT.DAT"), "expected/analyzer/varnost-short-recording.txt"));
   EXPECT_EQ(result.replies_used, 2u);
 }
 

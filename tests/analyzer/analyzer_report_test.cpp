@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "tests/analyzer/analyzer_run.h"
+#include "tests/support/expected_file.h"
 
 namespace analyzer {
 namespace {
+
+using test_support::lines_between;
+using test_support::matches_file;
 
 // IM-TWO.DAT: "EN TI" at 20 WPM. Dots 56 57 57 58, dashes 180 184; element spaces
 // 62 64, letter spaces 180 186, word spaces 400 420 (the closing space).
@@ -51,20 +55,8 @@ TEST(AnalyzerReport, VarnostByElementLength) {
                                                 r[0] = "IM-TWO.DAT";
                                                 return r;
                                               }()});
-  EXPECT_NE(result.transcript.find("\nSORTING MARK AND SPACE ARRAY\n"
-                                   "\nPRINT MARK AND SPACE TIMES (y/N) [ N ] ? \n"
-                                   "\nUSE ELEMENT LENGTH OR GAP TO SEPERATE (L/g) [ L ] ? \n"
-                                   "\nENTER CHARACTER SPEED (WPM) [ 20 ] ? \n"
-                                   "\nENTER OVERALL SPEED (WPM) [ 20 ] ? \n"
-                                   "\nFARNSWORTH EXTRA SPACING RATIO = [ 1 ] ? \n"
-                                   "\nELEMENT WIDTH (MSEC) = [ 60 ] ? \n"
-                                   "\nENTER DOT DASH BOUNDARY (1.73 x ELEMENT) [ 1.73 ] ? \n"
-                                   "\nENTER LETTER SPACE BOUNDARY (1.73 x ELEMENT) [ 1.73 ] ? \n"
-                                   "\nFARNSWORTH LETTER SPACE BOUNDARY (1.73 x 1 x ELEMENT) [ 1.73 ] ? \n"
-                                   "\nENTER WORD SPACE BOUNDARY (4.58 x ELEMENT) [ 4.58 ] ? \n"
-                                   "\nFARNSWORTH WORD SPACE BOUNDARY (4.58 x 1 x ELEMENT) [ 4.58 ] ? \n\f"),
-            std::string::npos)
-      << result.transcript;
+  EXPECT_TRUE(matches_file(lines_between(result.transcript, "SORTING MARK AND SPACE ARRAY", "STATISTICS OF ALL"),
+                           "expected/analyzer/varnost-length-options.txt"));
   EXPECT_EQ(overallReport(result.transcript), varnostOverall);
 }
 
@@ -73,20 +65,8 @@ TEST(AnalyzerReport, VarnostByGapWithBordersAndTimeLists) {
   // time lists and the one after the report.
   const auto result = runAnalyzer(
       "varnost", {{"IM-TWO.DAT", "IM-UNITS.DTA"}, {"IM-TWO.DAT", "y", "g", "", "", "", "", "", "", "", ""}});
-  EXPECT_NE(result.transcript.find("\nENTER MARK DIFFERENCE RATIO (1.1-1.5-2) [ 1.5 ] ? \n"
-                                   "\nENTER SPACE DIFFERENCE RATIO (1.1-1.5-2) [ 1.5 ] ? \n"),
-            std::string::npos);
-  EXPECT_NE(result.transcript.find("\nELEMENT WIDTH (MSEC) = [ 60 ] ? \n"
-                                   "\nMARK ARRAY BORDERS\n 1 = 5 \n"
-                                   "SPACE ARRAY BORDERS\n 1 = 3 \n 2 = 5 \n"
-                                   " 56   57   57   58  < DOT\n"
-                                   " 62   64  < DOT_SPACE\n"
-                                   " 180   184  < DASH\n"
-                                   " 180   186  < LETTER SPACE\n"
-                                   " 400   420  < WORD SPACE\n"
-                                   "\nPRESS ENTER TO CONTINUE ? \n\n\f"),
-            std::string::npos)
-      << result.transcript;
+  EXPECT_TRUE(matches_file(lines_between(result.transcript, "ENTER MARK DIFFERENCE RATIO", "STATISTICS OF ALL"),
+                           "expected/analyzer/varnost-gap-borders.txt"));
   EXPECT_EQ(overallReport(result.transcript), varnostOverall);
 }
 
@@ -97,17 +77,8 @@ TEST(AnalyzerReport, KeldrinByElementLength) {
   auto replies = enters(17);
   replies[0] = "AM-TWO.DAT";
   const auto result = runAnalyzer("keldrin", {{"AM-TWO.DAT", "AM-UNITS.DTA"}, replies});
-  EXPECT_NE(result.transcript.find("\nELEMENT WIDTH (MSEC) = [ 59.98 ] ? \n"
-                                   "\nENTER DOT TO DASH BOUNDARY (1.73 x ELEMENT) [ 1.73 ] ? \n"
-                                   "\nENTER DOT TO LONG-DASH BOUNDARY (3.87 x ELEMENT) [ 3.87 ] ? \n"
-                                   "\nENTER DOT TO LONGEST-DASH BOUNDARY (5.92 x ELEMENT) [ 5.92 ] ? \n"
-                                   "\nENTER ELEMENT TO ELEMENT LONG SPACE BOUNDARY (1.41 x ELEMENT) [ 1.41 ] ? \n"
-                                   "\nENTER ELEMENT LONG TO LETTER SPACE BOUNDARY (2.45 x ELEMENT) [ 2.45 ] ? \n"
-                                   "\nFARNSWORTH LETTER SPACE BOUNDARY (2.45 x 1 x ELEMENT) [ 2.45 ] ? \n"
-                                   "\nENTER LETTER TO WORD SPACE BOUNDARY (4.24 x ELEMENT) [ 4.24 ] ? \n"
-                                   "\nFARNSWORTH WORD SPACE BOUNDARY (4.24 x 1 x ELEMENT) [ 4.24 ] ? \n\f"),
-            std::string::npos)
-      << result.transcript;
+  EXPECT_TRUE(matches_file(lines_between(result.transcript, "ELEMENT WIDTH (MSEC)", "STATISTICS OF ALL"),
+                           "expected/analyzer/keldrin-length-boundaries.txt"));
   EXPECT_EQ(overallReport(result.transcript),
             "\fSTATISTICS OF ALL THE WORDS:\n"
             "\n"
@@ -203,12 +174,8 @@ TEST(AnalyzerReport, KeldrinGapBorders) {
                   " 13 \r\n 20.0, 20.0\r\n   58,  -60,   60,  -60,   61,  -60,  180,  -60,  185,  -60,  190, -400\r\n"
                   "    0\r\n");
   const auto result = runIn(directory, "keldrin", {"AM-GAP.DAT", "y", "g", "", "", "", "", "", "", ""});
-  EXPECT_NE(result.transcript.find("\nMARK ARRAY BORDERS\n 1 = 4 \n 2 = 7 \n 3 = 7 \n"
-                                   "SPACE ARRAY BORDERS\n 1 = 6 \n 2 = 7 \n 3 = 7 \n"
-                                   " 58   60   61  < DOT\n"),
-            std::string::npos)
-      << result.transcript;
-  EXPECT_NE(result.transcript.find(" 180   185   190  < DASH\n< LONG-DASH\n< LONGEST-DASH\n"), std::string::npos);
+  EXPECT_TRUE(matches_file(lines_between(result.transcript, "MARK ARRAY BORDERS", "< LONGEST-DASH"),
+                           "expected/analyzer/keldrin-gap-borders.txt"));
 }
 
 }  // namespace

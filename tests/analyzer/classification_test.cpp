@@ -96,20 +96,20 @@ TEST(ClassRanges, AmericanAndInternationalClassesFromTheBorders) {
   BorderTable spaces;
   spaces.borders = {3, 5, 9};
   const auto american = classRanges(morse::CodeForm::American, marks, 8, spaces, 10);
-  EXPECT_EQ(american[index(ElementClass::Dot)].size(), 3);
-  EXPECT_EQ(american[index(ElementClass::Dash)].size(), 3);
-  EXPECT_EQ(american[index(ElementClass::LongDash)].size(), 0);
-  EXPECT_EQ(american[index(ElementClass::LongestDash)].first, 7);
-  EXPECT_EQ(american[index(ElementClass::LongestDash)].last, 8);
-  EXPECT_EQ(american[index(ElementClass::ElementLongSpace)].size(), 2);
-  EXPECT_EQ(american[index(ElementClass::WordSpace)].size(), 2);
+  EXPECT_EQ(american[ElementClass::Dot].size(), 3);
+  EXPECT_EQ(american[ElementClass::Dash].size(), 3);
+  EXPECT_EQ(american[ElementClass::LongDash].size(), 0);
+  EXPECT_EQ(american[ElementClass::LongestDash].first, 7);
+  EXPECT_EQ(american[ElementClass::LongestDash].last, 8);
+  EXPECT_EQ(american[ElementClass::ElementLongSpace].size(), 2);
+  EXPECT_EQ(american[ElementClass::WordSpace].size(), 2);
 
   const auto international = classRanges(morse::CodeForm::International, marks, 8, spaces, 10);
-  EXPECT_EQ(international[index(ElementClass::Dash)].last, 8);
-  EXPECT_EQ(international[index(ElementClass::LetterSpace)].size(), 2);
-  EXPECT_EQ(international[index(ElementClass::WordSpace)].first, 5);
-  EXPECT_EQ(international[index(ElementClass::LongDash)].size(), 0);
-  EXPECT_EQ(international[index(ElementClass::ElementLongSpace)].size(), 0);
+  EXPECT_EQ(international[ElementClass::Dash].last, 8);
+  EXPECT_EQ(international[ElementClass::LetterSpace].size(), 2);
+  EXPECT_EQ(international[ElementClass::WordSpace].first, 5);
+  EXPECT_EQ(international[ElementClass::LongDash].size(), 0);
+  EXPECT_EQ(international[ElementClass::ElementLongSpace].size(), 0);
 }
 
 }  // namespace

@@ -16,9 +16,9 @@ HistogramInput word() {
   HistogramInput input = internationalAt60Ms();
   input.mode = HistogramMode::PerWord;
   input.marks = {60, 60, 66, 72, 180};
-  input.markClasses = {{{1, 4, 4}, {5, 5, 1}}};
+  setMarkClasses(input, {{1, 4, 4}, {5, 5, 1}});
   input.spaces = {54, 54, 54, 420};
-  input.spaceClasses = {{{1, 3, 3}, {4, 3, 0}, {4, 4, 1}}};
+  setSpaceClasses(input, {{1, 3, 3}, {4, 3, 0}, {4, 4, 1}});
   input.wordElements = {60, -54, 60, -54, 66, -54, 180, -54, 72, -420};
   input.title = "\\ ";
   return input;

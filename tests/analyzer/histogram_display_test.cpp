@@ -15,9 +15,9 @@ namespace {
 HistogramInput international() {
   HistogramInput input = internationalAt60Ms();
   input.marks = {60, 60, 60, 66, 180, 180};
-  input.markClasses = {{{1, 4, 4}, {5, 6, 2}}};
+  setMarkClasses(input, {{1, 4, 4}, {5, 6, 2}});
   input.spaces = {60, 60, 180, 420};
-  input.spaceClasses = {{{1, 2, 2}, {3, 3, 1}, {4, 4, 1}}};
+  setSpaceClasses(input, {{1, 2, 2}, {3, 3, 1}, {4, 4, 1}});
   return input;
 }
 
@@ -26,19 +26,12 @@ HistogramInput american() {
   HistogramInput input;
   input.codeForm = morse::CodeForm::American;
   input.marks = {50, 50, 150, 300, 450};
-  input.markClasses = {{{1, 2, 2}, {3, 3, 1}, {4, 4, 1}, {5, 5, 1}}};
+  setMarkClasses(input, {{1, 2, 2}, {3, 3, 1}, {4, 4, 1}, {5, 5, 1}});
   input.spaces = {50, 100, 300, 600};
-  input.spaceClasses = {{{1, 1, 1}, {2, 2, 1}, {3, 3, 1}, {4, 4, 1}}};
+  setSpaceClasses(input, {{1, 1, 1}, {2, 2, 1}, {3, 3, 1}, {4, 4, 1}});
   input.unitMs = 50;
   input.farnsworth = 2;
-  input.widths = {.dot = 1,
-                  .dash = 3,
-                  .longDash = 6,
-                  .longestDash = 9,
-                  .elementSpace = 1,
-                  .elementLongSpace = 2,
-                  .letterSpace = 3,
-                  .wordSpace = 6};
+  input.widths = {{{1, 3, 6, 9, 1, 2, 3, 6}}};
   input.boundaries = morse::deriveBoundaries(input.widths, morse::CodeForm::American);
   morse::applyFarnsworth(input.boundaries, morse::CodeForm::American, 2);
   return input;
@@ -171,7 +164,7 @@ TEST(HistogramDisplay, LaterClassesOverwriteTheLinesAndMarkersOfTheFirst) {
   // on the dot to dash boundary.
   HistogramInput input = international();
   input.marks = {48, 104};
-  input.markClasses = {{{1, 1, 1}, {2, 2, 1}}};
+  setMarkClasses(input, {{1, 1, 1}, {2, 2, 1}});
   HistogramRig rig({""});
   rig.show(input);
   expectPoints(rig.at(0), {
@@ -187,9 +180,9 @@ TEST(HistogramDisplay, WordPanelTracesTheWordOnItsTimeAxisAndShowsItsText) {
   HistogramInput input = international();
   input.mode = HistogramMode::PerWord;
   input.marks = {60};
-  input.markClasses = {{{1, 1, 1}, {2, 1, 0}}};
+  setMarkClasses(input, {{1, 1, 1}, {2, 1, 0}});
   input.spaces = {420};
-  input.spaceClasses = {{{1, 0, 0}, {1, 0, 0}, {1, 1, 1}}};
+  setSpaceClasses(input, {{1, 0, 0}, {1, 0, 0}, {1, 1, 1}});
   input.wordElements = {60, -420};
   input.title = "E ";
   HistogramRig rig({"", ""});

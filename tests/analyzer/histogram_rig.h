@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,22 @@
 #include "tests/support/snapshot_host.h"
 
 namespace analyzer::testing {
+
+// The members of the form's mark (or space) classes, from the shortest; the rest of
+// them stay empty.
+inline void setClasses(HistogramInput& input, std::span<const morse::ClassDescription> scale,
+                       std::initializer_list<ClassMembers> members) {
+  auto member = members.begin();
+  for (const morse::ClassDescription& d : scale) {
+    input.classes[d.elementClass] = member == members.end() ? ClassMembers{} : *member++;
+  }
+}
+inline void setMarkClasses(HistogramInput& input, std::initializer_list<ClassMembers> members) {
+  setClasses(input, morse::marksOf(input.codeForm), members);
+}
+inline void setSpaceClasses(HistogramInput& input, std::initializer_list<ClassMembers> members) {
+  setClasses(input, morse::spacesOf(input.codeForm), members);
+}
 
 using test_support::SnapshotHost;
 
@@ -39,7 +57,7 @@ inline HistogramInput internationalAt60Ms() {
   HistogramInput input;
   input.codeForm = morse::CodeForm::International;
   input.unitMs = 60;
-  input.widths = {.dot = 1, .dash = 3, .elementSpace = 1, .letterSpace = 3, .wordSpace = 7};
+  input.widths = {{{1, 3, 0, 0, 1, 0, 3, 7}}};
   input.boundaries = morse::deriveBoundaries(input.widths, morse::CodeForm::International);
   return input;
 }

@@ -28,10 +28,9 @@ TEST(HistogramScale, VerticalPercentFollowsTheLargestPeakShare) {
       input.codeForm = form;
       // The peak sits in the last space class of the form; the marks share less.
       input.marks = {50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150};
-      input.markClasses = {{{1, 11, 11}}};
+      input.classes[morse::ElementClass::Dot] = {1, 11, 11};
       input.spaces = classWithPeak(c.peak, c.count);
-      const int last = form == morse::CodeForm::American ? 3 : 2;
-      input.spaceClasses[static_cast<std::size_t>(last)] = {1, c.count, c.count};
+      input.classes[morse::ElementClass::WordSpace] = {1, c.count, c.count};
       EXPECT_EQ(defaultScale(input).maxPercent, c.percent) << c.peak << " of " << c.count;
     }
   }
@@ -40,9 +39,10 @@ TEST(HistogramScale, VerticalPercentFollowsTheLargestPeakShare) {
 TEST(HistogramScale, EmptyClassesShareNothing) {
   HistogramInput input;
   input.marks = {60, 61};
-  input.markClasses = {{{1, 2, 2}, {3, 2, 0}}};  // one empty dash class
+  input.classes[morse::ElementClass::Dot] = {1, 2, 2};
+  input.classes[morse::ElementClass::Dash] = {3, 2, 0};  // an empty class
   EXPECT_EQ(defaultScale(input).maxPercent, 100);
-  input.markClasses = {};
+  input.classes = {};
   EXPECT_EQ(defaultScale(input).maxPercent, 20);
 }
 

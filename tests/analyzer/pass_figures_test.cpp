@@ -35,7 +35,7 @@ TEST(PassUnitEstimate, RefiningLengthMethodFallsBackToTheSavedEstimate) {
 
 PerClass<ClassStats> averages(std::initializer_list<std::pair<ElementClass, float>> values) {
   PerClass<ClassStats> stats{};
-  for (const auto& [c, average] : values) stats[index(c)] = ClassStats{average, 1, 0};
+  for (const auto& [c, average] : values) stats[c] = ClassStats{average, 1, 0};
   return stats;
 }
 

@@ -15,24 +15,24 @@ using console::testing::error_number;
 
 UnitWidths internationalStandard() {
   UnitWidths w;
-  w.dot = 1;
-  w.dash = 3;
-  w.elementSpace = 1;
-  w.letterSpace = 3;
-  w.wordSpace = 7;
+  w[ElementClass::Dot] = 1;
+  w[ElementClass::Dash] = 3;
+  w[ElementClass::ElementSpace] = 1;
+  w[ElementClass::LetterSpace] = 3;
+  w[ElementClass::WordSpace] = 7;
   return w;
 }
 
 UnitWidths americanKit() {
   UnitWidths w;
-  w.dot = 1;
-  w.dash = 3;
-  w.longDash = 6;
-  w.longestDash = 9;
-  w.elementSpace = 1;
-  w.elementLongSpace = 2;
-  w.letterSpace = 3;
-  w.wordSpace = 6;
+  w[ElementClass::Dot] = 1;
+  w[ElementClass::Dash] = 3;
+  w[ElementClass::LongDash] = 6;
+  w[ElementClass::LongestDash] = 9;
+  w[ElementClass::ElementSpace] = 1;
+  w[ElementClass::ElementLongSpace] = 2;
+  w[ElementClass::LetterSpace] = 3;
+  w[ElementClass::WordSpace] = 6;
   return w;
 }
 
@@ -167,8 +167,8 @@ TEST(TimingModel, WidthsOfZeroOrLess) {
 
   // Spaces with no width at all leave nothing to stretch.
   UnitWidths noSpacing = internationalStandard();
-  noSpacing.letterSpace = 0;
-  noSpacing.wordSpace = 0;
+  noSpacing[ElementClass::LetterSpace] = 0;
+  noSpacing[ElementClass::WordSpace] = 0;
   EXPECT_EQ(deriveSpeedSettings(18, 10, standardWordUnits(noSpacing, CodeForm::International)).farnsworthRatio, 1);
 }
 
@@ -181,18 +181,18 @@ TEST(TimingModel, DurationOnABoundaryBelongsToTheLongerClass) {
 
 TEST(TimingModel, SpeedsFromClassAverages) {
   ClassAverages a;
-  a.dot = 60;
-  a.dash = 180;
-  a.elementSpace = 60;
-  a.letterSpace = 180;
-  a.wordSpace = 420;
+  a[ElementClass::Dot] = 60;
+  a[ElementClass::Dash] = 180;
+  a[ElementClass::ElementSpace] = 60;
+  a[ElementClass::LetterSpace] = 180;
+  a[ElementClass::WordSpace] = 420;
   EXPECT_FLOAT_EQ(unitEstimate(58, 62), 60);
   EXPECT_NEAR(dotSpeed(60), 8.3333, 1e-4);
   EXPECT_FLOAT_EQ(characterSpeed(a, CodeForm::International, 1200), 20);
   EXPECT_FLOAT_EQ(wordSpeed(a, CodeForm::International), 20);
 
-  a.elementLongSpace = 120;
-  a.wordSpace = 360;
+  a[ElementClass::ElementLongSpace] = 120;
+  a[ElementClass::WordSpace] = 360;
   EXPECT_FLOAT_EQ(characterSpeed(a, CodeForm::American, 1200), 20);
   // MORSE at these averages: 540 + 360 + 240 + 240 + 720 + 360 ms.
   EXPECT_FLOAT_EQ(wordSpeed(a, CodeForm::American), 60000.0f / 2460);
@@ -203,6 +203,30 @@ TEST(TimingModel, SpeedsFromClassAverages) {
   EXPECT_EQ(characterSpeed(none, CodeForm::American, 1463), 0);
   EXPECT_EQ(wordSpeed(none, CodeForm::International), 0);
   EXPECT_EQ(error_number([&] { quotientOrZero(1, 1e-300); }), console::error::overflow);
+}
+
+// The recorders' means: the marks single precision, the spaces double, each sum
+// computed left to right in the precision its terms reach. At these means every
+// speed differs by a last digit when the marks are summed in double or the spaces
+// in single precision.
+TEST(TimingModel, LiveSpeedsKeepThePrecisionOfTheirMeans) {
+  const float dot = 46.9f;
+  const float dash = 213.3f;
+  const double es = 20.49, els = 100.99, ls = 88.85, ws = 135.66;
+  LiveAverages live;
+  live[ElementClass::Dot] = dot;
+  live[ElementClass::Dash] = dash;
+  live[ElementClass::ElementSpace] = es;
+  live[ElementClass::ElementLongSpace] = els;
+  live[ElementClass::LetterSpace] = ls;
+  live[ElementClass::WordSpace] = ws;
+  const double m1 = 1200;
+  EXPECT_EQ(characterSpeed(live, CodeForm::American, m1), quotientOrZero(m1, (dash + 3 * dot + 3 * es) / 9));
+  EXPECT_EQ(characterSpeed(live, CodeForm::International, m1), quotientOrZero(m1, (2 * dot + 3 * es + 2 * dash) / 11));
+  EXPECT_EQ(wordSpeed(live, CodeForm::American),
+            quotientOrZero(60000, 9 * dot + 2 * dash + 4 * es + 2 * els + 4 * ls + ws));
+  EXPECT_EQ(wordSpeed(live, CodeForm::International),
+            quotientOrZero(60000, 10 * dot + 4 * dash + 9 * es + 4 * ls + ws));
 }
 
 }  // namespace

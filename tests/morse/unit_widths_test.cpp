@@ -13,15 +13,15 @@
 namespace morse {
 
 void PrintTo(const UnitWidths& w, std::ostream* out) {
-  *out << w.dot << " " << w.dash << " " << w.longDash << " " << w.longestDash << " / " << w.elementSpace << " "
-       << w.elementLongSpace << " " << w.letterSpace << " " << w.wordSpace << " / " << w.correctionMs;
+  for (const float width : w.width.values) *out << width << " ";
+  *out << "/ " << w.correctionMs;
 }
 
 namespace {
 
 UnitWidths widths(float dot, float dash, float longDash, float longestDash, float elementSpace, float elementLongSpace,
                   float letterSpace, float wordSpace, float correctionMs) {
-  return {dot, dash, longDash, longestDash, elementSpace, elementLongSpace, letterSpace, wordSpace, correctionMs};
+  return {{{dot, dash, longDash, longestDash, elementSpace, elementLongSpace, letterSpace, wordSpace}}, correctionMs};
 }
 
 TEST(UnitWidths, AnyLayoutReadsTheSame) {

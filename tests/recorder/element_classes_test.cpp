@@ -6,6 +6,7 @@ namespace recorder {
 namespace {
 
 using morse::CodeForm;
+using morse::ElementClass;
 
 morse::UnitWidths americanWidths() { return {1, 3, 6, 9, 1, 2, 3, 6, 2}; }
 morse::UnitWidths internationalWidths() { return {1, 3, 0, 0, 1, 0, 3, 7, 2}; }
@@ -13,11 +14,11 @@ morse::UnitWidths internationalWidths() { return {1, 3, 0, 0, 1, 0, 3, 7, 2}; }
 TEST(ElementClassesTest, MarksAtAndAroundTheBoundaries) {
   // Dot 1 and dash 4 put the dot/dash boundary at exactly 2 elements, 100 ms at u = 50.
   morse::UnitWidths w = americanWidths();
-  w.dash = 4;
-  w.longDash = 16;  // dash/long dash at exactly 8 elements, 400 ms
+  w[ElementClass::Dash] = 4;
+  w[ElementClass::LongDash] = 16;  // dash/long dash at exactly 8 elements, 400 ms
   const ClassLimits american = classLimits(w, CodeForm::American);
   morse::UnitWidths wi = internationalWidths();
-  wi.dash = 4;
+  wi[ElementClass::Dash] = 4;
   const ClassLimits international = classLimits(wi, CodeForm::International);
   struct Case {
     const ClassLimits& limits;
@@ -41,7 +42,7 @@ TEST(ElementClassesTest, SpaceClassAndPlacement) {
   // letter threshold; letter 3 and word 6 at u = 100 give the thresholds 240, 375 and
   // 480 ms and the letter/word boundary 424.26 ms.
   morse::UnitWidths w = americanWidths();
-  w.elementLongSpace = 1.5f;
+  w[ElementClass::ElementLongSpace] = 1.5f;
   const ClassLimits american = classLimits(w, CodeForm::American);
   const ClassLimits international = classLimits(internationalWidths(), CodeForm::International);
   struct Case {
@@ -78,9 +79,9 @@ TEST(ElementClassesTest, SpaceClassAndPlacement) {
 TEST(ElementClassesTest, SpaceOnABoundaryBelongsToTheLongerClass) {
   // Letter space 1 and word space 4: the boundary is exactly 2 elements, 100 ms at u = 50.
   morse::UnitWidths w = internationalWidths();
-  w.elementSpace = 0.25f;
-  w.letterSpace = 1;
-  w.wordSpace = 4;
+  w[ElementClass::ElementSpace] = 0.25f;
+  w[ElementClass::LetterSpace] = 1;
+  w[ElementClass::WordSpace] = 4;
   const ClassLimits limits = classLimits(w, CodeForm::International);
   EXPECT_EQ(classifySpace(limits, 99, 50).spaceClass, SpaceClass::LetterSpace);
   EXPECT_EQ(classifySpace(limits, 100, 50).spaceClass, SpaceClass::WordSpace);

@@ -40,30 +40,42 @@ std::vector<int> stored(const CaptureState& capture) {
   return {values.begin(), values.end()};
 }
 
-TEST(KeyCaptureTest, FirstClosureStoresNothingAndValuesAlternate) {
-  CaptureState capture = freshCapture(0);
-  runSamples(capture, internationalLimits(), "...###.....##########...");
-  // Marks from first to last closed sample: 2 and 9 ticks of 1.9997 ms; the space
-  // between them 6 ticks.
-  EXPECT_EQ(stored(capture), (std::vector<int>{4, -12, 18}));
-  EXPECT_FALSE(capture.waitingForFirstMark);
-  EXPECT_EQ(capture.recordingStart, tickTime(103));
-}
-
-TEST(KeyCaptureTest, SingleSampleMarkIsTheRoundedCorrection) {
-  for (const auto& [correction, expected] : {std::pair{0.0f, 0}, {2.0f, 2}, {2.5f, 3}}) {
-    CaptureState capture = freshCapture(correction);
-    runSamples(capture, internationalLimits(), "#...");
-    EXPECT_EQ(stored(capture), std::vector<int>{expected}) << correction;
+// Key samples in, values stored: the cases that differ only in their samples and the
+// correction.
+TEST(KeyCaptureTest, SampledKeyingStoresItsValues) {
+  struct Case {
+    const char* what;
+    float correctionMs;
+    std::string_view samples;
+    std::vector<int> stored;
+  };
+  const Case cases[] = {
+      // Marks from first to last closed sample: 2 and 9 ticks of 1.9997 ms; the space
+      // between them 6 ticks. The first closure stores nothing.
+      {"values alternate from the first closure", 0, "...###.....##########...", {4, -12, 18}},
+      // A mark of a single sample is the correction, rounded.
+      {"a single sample, no correction", 0, "#...", {0}},
+      {"a single sample, correction 2", 2, "#...", {2}},
+      {"a single sample, correction 2.5", 2.5f, "#...", {3}},
+      // One open tick is bridged, two end the mark: the bridged mark runs over 6 ticks
+      // (12 ms) plus the correction; it ends at its last closed sample, and the space to
+      // the next closure loses the correction.
+      {"one open tick bridged, two end the mark", 2, "###.###..#..", {14, -4, 2}},
+      {"a space shorter than the correction is 0", 10, "#..#..", {10, 0, 10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CaptureState capture = freshCapture(c.correctionMs);
+    runSamples(capture, internationalLimits(), c.samples);
+    EXPECT_EQ(stored(capture), c.stored);
   }
 }
 
-TEST(KeyCaptureTest, OneOpenTickIsBridgedTwoEndTheMark) {
-  CaptureState capture = freshCapture(2);
-  runSamples(capture, internationalLimits(), "###.###..#..");
-  // The bridged mark runs over 6 ticks (12 ms) plus the correction; it ends at its
-  // last closed sample, and the space to the next closure loses the correction.
-  EXPECT_EQ(stored(capture), (std::vector<int>{14, -4, 2}));
+TEST(KeyCaptureTest, TheFirstClosureStartsTheRecording) {
+  CaptureState capture = freshCapture(0);
+  runSamples(capture, internationalLimits(), "...###.....##########...");
+  EXPECT_FALSE(capture.waitingForFirstMark);
+  EXPECT_EQ(capture.recordingStart, tickTime(103));
 }
 
 TEST(KeyCaptureTest, ReleaseIsSeenAtTheSecondOpenTick) {
@@ -86,12 +98,6 @@ TEST(KeyCaptureTest, DurationsBeyondSixteenBitsAreHeldAtTheLimit) {
   EXPECT_EQ(stored(capture), (std::vector<int>{32767, -32768}));
   EXPECT_EQ(storedMilliseconds(1e30f), 32767);
   EXPECT_EQ(storedMilliseconds(-1e30f), -32768);
-}
-
-TEST(KeyCaptureTest, SpaceShorterThanTheCorrectionIsStoredAsZero) {
-  CaptureState capture = freshCapture(10);
-  runSamples(capture, internationalLimits(), "#..#..");
-  EXPECT_EQ(stored(capture), (std::vector<int>{10, 0, 10}));
 }
 
 TEST(KeyCaptureTest, SpacesGoIntoTheirHistories) {

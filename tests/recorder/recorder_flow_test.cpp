@@ -11,11 +11,14 @@
 #include "programs/ostbrook.h"
 #include "programs/quenlow.h"
 #include "tests/recorder/recorder_rig.h"
+#include "tests/support/expected_file.h"
 
 namespace recorder {
 namespace {
 
 using console::RunOutcome;
+using test_support::lines_from;
+using test_support::matches_file;
 using testing::Keying;
 using testing::RecorderRig;
 
@@ -133,12 +136,8 @@ TEST(RecorderFlowTest, OstbrookDialogueFromBannerToSave) {
   EXPECT_EQ(rig.rowAtReply(2, 2), "FILE SIZE:  0.0 % FULL");
   EXPECT_EQ(rig.rowAtReply(2, 13), "SEND THE FOLLOWING TEXT:");
   EXPECT_EQ(rig.rowAtReply(2, 23), "PLAYBACK MORSE CODE (Y/N) [ N ] ?");
-  EXPECT_NE(transcript.find("PLAYBACK MORSE CODE (Y/N) [ N ] ? Y\n"
-                            "PLAYBACK MORSE CODE AGAIN (Y/N) [ N ] ? \n"
-                            "SAVE FILE OF MORSE CODE (Y/N) [ Y ] ? \n"
-                            "ENTER FILE NAME (AM-?????.DAT) [ AM-REC.DAT ] ? TEST.TXT\n"
-                            "*** SAVING FILE ***\n"),
-            std::string::npos);
+  EXPECT_TRUE(matches_file(lines_from(transcript, "PLAYBACK MORSE CODE (Y/N) [ N ] ? Y"),
+                           "expected/recorder/ostbrook-playback-and-save.txt"));
   EXPECT_EQ(rig.disk.read("TEST.TXT"), " 3 \r\n  0.0,  0.0\r\n   60,    0,    0\r\n");
   EXPECT_EQ(rig.console.time_text(), "12:00:59");  // 12:00:00 and the 59.7 s shown
 }
@@ -261,19 +260,16 @@ TEST(RecorderFlowTest, AFailedSaveIsReportedAndAskedAgain) {
     RecorderRig rig({"20", "N", "Y", "NOFOLDER\\IM-X.DAT", "Y", "IM-OK.DAT"}, keying.events);
     rig.disk.write("IM-OK.DAT", "an older recording");
     EXPECT_EQ(rig.run(programs::quenlowMain), RunOutcome::Ended);
-    EXPECT_NE(rig.host.transcript().find("*** SAVING FILE ***\n"
-                                         "*** NOFOLDER\\IM-X.DAT NOT SAVED: PATH NOT FOUND ***\n"
-                                         "SAVE FILE OF MORSE CODE (Y/N) [ N ] ? Y\n"
-                                         "ENTER FILE NAME (IM-?????.DAT) [ NOFOLDER\\IM-X.DAT ] ? IM-OK.DAT\n"),
-              std::string::npos);
+    EXPECT_TRUE(matches_file(lines_from(rig.host.transcript(), "*** SAVING FILE ***"),
+                             "expected/recorder/quenlow-save-asked-again.txt"));
     EXPECT_EQ(rig.disk.read("IM-OK.DAT"), " 3 \r\n  0.0,  0.0\r\n   60,    0,    0\r\n");
     EXPECT_FALSE(std::filesystem::exists(rig.disk.path() / "FLSAVE.$$$"));
   }
   // Enter at the question asked again gives up, knowingly.
   RecorderRig givingUp({"20", "N", "Y", "BAD*NAME.DAT", ""}, keying.events);
   EXPECT_EQ(givingUp.run(programs::quenlowMain), RunOutcome::Ended);
-  EXPECT_NE(givingUp.host.transcript().find("NOT SAVED: BAD FILE NAME ***\nSAVE FILE OF MORSE CODE (Y/N) [ N ] ? \n"),
-            std::string::npos);
+  EXPECT_TRUE(matches_file(lines_from(givingUp.host.transcript(), "*** SAVING FILE ***"),
+                           "expected/recorder/quenlow-save-given-up.txt"));
   EXPECT_FALSE(std::filesystem::exists(givingUp.disk.path() / "FLSAVE.$$$"));
 }
 
@@ -282,8 +278,8 @@ TEST(RecorderFlowTest, ClockIsRepairedPastMidnight) {
   keying.mark(30).space(6000).mark(30).esc();
   RecorderRig rig({"20", "N", "N"}, keying.events, 23 * 3600 + 59 * 60 + 50);
   EXPECT_EQ(rig.run(programs::quenlowMain), RunOutcome::Ended);
-  EXPECT_NE(rig.host.transcript().find("SAVE FILE OF MORSE CODE (Y/N) [ Y ] ? N\n *** INCREMENT DATE ***\n"),
-            std::string::npos);
+  EXPECT_TRUE(matches_file(lines_from(rig.host.transcript(), "SAVE FILE OF MORSE CODE"),
+                           "expected/recorder/quenlow-past-midnight.txt"));
   // 23:59:50 and 12.6 s of recording.
   EXPECT_EQ(rig.console.time_text(), "00:00:02");
 }

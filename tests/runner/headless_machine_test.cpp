@@ -76,6 +76,24 @@ void key_sampler(Console& c) {
   c.new_line();
 }
 
+// Resets the DSP at every base a sound card may have and prints those that answered,
+// then the first sample at the last of them.
+void card_prober(Console& c) {
+  int found = 0;
+  for (int base = pc::sound_card_lowest_base; base <= pc::sound_card_highest_base; base += 0x10) {
+    c.port_out(base + pc::sound_card_port::reset, 1);
+    c.port_out(base + pc::sound_card_port::reset, 0);
+    if (c.port_in(base + pc::sound_card_port::read_data) != pc::sound_card_reset_answer) continue;
+    c.print_text(console::hex_text(base) + " ");
+    found = base;
+  }
+  if (found == 0) return;
+  c.port_out(found + pc::sound_card_port::write_command, pc::sound_card_direct_adc);
+  while ((c.port_in(found + pc::sound_card_port::read_status) & 0x80) == 0) {
+  }
+  c.print_number(static_cast<float>(c.port_in(found + pc::sound_card_port::read_data)));
+}
+
 // Stops making console calls: only the machine's own operations run.
 void runaway(Console& c) {
   c.print_text("RUNNING AWAY");
@@ -141,6 +159,14 @@ TEST(HeadlessMachine, TickHandlerSamplesTheScriptedHandKey) {
       run_headless(key_sampler, {.events = pc::parse_event_script("1 key-down\n1.1 key-up\n2 press Esc\n", "e")});
   EXPECT_EQ(result.outcome, MachineOutcome::Ended);
   EXPECT_EQ(result.transcript, " 50 \n");
+}
+
+TEST(HeadlessMachine, TheSoundCardSitsWhereAskedAndHearsTheMicrophone) {
+  using Kind = pc::MicrophoneSource::Kind;
+  EXPECT_EQ(run_headless(card_prober, {.microphone = {.kind = Kind::Silence}}).transcript, "220  128 ");
+  EXPECT_EQ(run_headless(card_prober, {.microphone = {.kind = Kind::Silence}, .sound_card_base = 0x280}).transcript,
+            "280  128 ");
+  EXPECT_EQ(run_headless(card_prober, {.microphone = {.kind = Kind::NoCard}}).transcript, "");
 }
 
 TEST(HeadlessMachine, SameScriptGivesIdenticalOutputs) {
