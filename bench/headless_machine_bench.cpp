@@ -14,7 +14,7 @@ namespace {
 // clock until Esc, as the recorders do.
 void recorder_like(console::Console& c) {
   int closed = 0;
-  c.port_out(pc::port::pit_mode, 0x36);
+  c.port_out(pc::port::pit_mode, pc::pit_channel_0_square_wave);
   c.port_out(pc::port::pit_channel_0, 0x52);
   c.port_out(pc::port::pit_channel_0, 0x09);
   c.on_timer_tick([&] {

@@ -3,7 +3,6 @@
 #include "console/console.h"
 #include "console/console_error.h"
 #include "console/number_format.h"
-#include "pc/font_cp437.h"
 #include "pc/pc.h"
 
 namespace console {
@@ -87,16 +86,7 @@ void Console::start_new_row() {
 void Console::draw_cell(int row, int column) {
   pc::Screen& screen = pc_.screen();
   if (screen.mode != pc::VideoMode::Graphics) return;
-  const pc::TextCell& cell = screen.cell(row, column);
-  const int left = (column - 1) * pc::cell_width;
-  const int top = (row - 1) * pc::cell_height;
-  for (int y = 0; y < pc::cell_height; ++y) {
-    const std::uint8_t bits = pc::font_cp437[static_cast<std::size_t>(cell.character * pc::cell_height + y)];
-    for (int x = 0; x < pc::cell_width; ++x) {
-      const bool lit = (bits >> (7 - x)) & 1;
-      screen.pixels[static_cast<std::size_t>((top + y) * pc::graphics_width + left + x)] = lit ? cell.colour : 0;
-    }
-  }
+  pc::draw_glyph(screen.pixels, pc::graphics_width, row, column, screen.cell(row, column));
 }
 
 void Console::put_character(char c) {

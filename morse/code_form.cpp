@@ -39,31 +39,32 @@ constexpr std::array<CodeEntry, 66> internationalCodes{{
 }};
 
 // "MORSE": 9 dots, 2 dashes, 4 element spaces, 2 element long spaces; "PARIS": 10
-// dots, 4 dashes, 9 element spaces; both 4 letter spaces and the word space.
+// dots, 4 dashes, 9 element spaces; both 4 letter spaces and the word space. The
+// widths last are those of the kit's settings files.
 constexpr std::array<ClassDescription, 8> americanClasses{{
-    {C::Dot, "DOT AVG =", "DOT STADARD DEVIATION = ", "< DOT", "", ".", 1, 9},
-    {C::Dash, "DASH AVG =", "DASH STADARD DEVIATION = ", "< DASH", "ENTER DOT TO DASH BOUNDARY (", "-", 2, 2},
+    {C::Dot, "DOT AVG =", "DOT STADARD DEVIATION = ", "< DOT", "", ".", 1, 9, 1},
+    {C::Dash, "DASH AVG =", "DASH STADARD DEVIATION = ", "< DASH", "ENTER DOT TO DASH BOUNDARY (", "-", 2, 2, 3},
     {C::LongDash, "DASH LONG AVG =", "LONG DASH STADARD DEVIATION = ", "< LONG-DASH",
-     "ENTER DOT TO LONG-DASH BOUNDARY (", "_", 3, 0},
+     "ENTER DOT TO LONG-DASH BOUNDARY (", "_", 3, 0, 6},
     {C::LongestDash, "DASH LONGEST AVG =", "LONGEST DASH STADARD DEVIATION = ", "< LONGEST-DASH",
-     "ENTER DOT TO LONGEST-DASH BOUNDARY (", "__", 4, 0},
-    {C::ElementSpace, "ELEMENT SPACE AVG =", "ELEMENT SPACE STADARD DEVIATION = ", "< ELEMENT SPACE", "", "", 1, 4},
+     "ENTER DOT TO LONGEST-DASH BOUNDARY (", "__", 4, 0, 9},
+    {C::ElementSpace, "ELEMENT SPACE AVG =", "ELEMENT SPACE STADARD DEVIATION = ", "< ELEMENT SPACE", "", "", 1, 4, 1},
     {C::ElementLongSpace, "ELEMENT LONG SPACE AVG =", "ELEMENT LONG SPACE STADARD DEVIATION = ", "< ELEMENT LONG SPACE",
-     "ENTER ELEMENT TO ELEMENT LONG SPACE BOUNDARY (", " ", 2, 2},
+     "ENTER ELEMENT TO ELEMENT LONG SPACE BOUNDARY (", " ", 2, 2, 2},
     {C::LetterSpace, "CHARACTER SPACE AVG =", "CHARACTER SPACE STADARD DEVIATION = ", "< LETTER SPACE",
-     "ENTER ELEMENT LONG TO LETTER SPACE BOUNDARY (", "", 3, 4},
+     "ENTER ELEMENT LONG TO LETTER SPACE BOUNDARY (", "", 3, 4, 3},
     {C::WordSpace, "WORD SPACE AVG =", "WORD SPACE STADARD DEVIATION = ", "< WORD SPACE",
-     "ENTER LETTER TO WORD SPACE BOUNDARY (", "", 4, 1},
+     "ENTER LETTER TO WORD SPACE BOUNDARY (", "", 4, 1, 6},
 }};
 
 constexpr std::array<ClassDescription, 5> internationalClasses{{
-    {C::Dot, "DOT AVG =", "DOT STADARD DEVIATION = ", "< DOT", "", ".", 1, 10},
-    {C::Dash, "DASH AVG =", "DASH STADARD DEVIATION = ", "< DASH", "ENTER DOT DASH BOUNDARY (", "-", 2, 4},
-    {C::ElementSpace, "ELEMENT SPACE AVG =", "ELEMENT SPACE STADARD DEVIATION = ", "< DOT_SPACE", "", "", 1, 9},
+    {C::Dot, "DOT AVG =", "DOT STADARD DEVIATION = ", "< DOT", "", ".", 1, 10, 1},
+    {C::Dash, "DASH AVG =", "DASH STADARD DEVIATION = ", "< DASH", "ENTER DOT DASH BOUNDARY (", "-", 2, 4, 3},
+    {C::ElementSpace, "ELEMENT SPACE AVG =", "ELEMENT SPACE STADARD DEVIATION = ", "< DOT_SPACE", "", "", 1, 9, 1},
     {C::LetterSpace, "CHARACTER SPACE AVG =", "CHARACTER SPACE STADARD DEVIATION = ", "< LETTER SPACE",
-     "ENTER LETTER SPACE BOUNDARY (", "", 2, 4},
+     "ENTER LETTER SPACE BOUNDARY (", "", 2, 4, 3},
     {C::WordSpace, "WORD SPACE AVG =", "WORD SPACE STADARD DEVIATION = ", "< WORD SPACE", "ENTER WORD SPACE BOUNDARY (",
-     "", 4, 1},
+     "", 4, 1, 7},
 }};
 
 constexpr CodeFormDescription american{

@@ -46,6 +46,7 @@ struct ClassDescription {
   std::string_view symbol;
   int colour;             // of its histogram bars
   int standardWordCount;  // how many of it the standard word has
+  float kitWidth;         // its width in elements in the kit's settings file
 };
 
 struct CodeFormDescription {

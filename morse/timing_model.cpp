@@ -163,7 +163,7 @@ SpeedSettings deriveSpeedSettings(float characterWpm, float overallWpm, const St
     const float share = units.characterUnits / units.wordUnits;  // K
     if (share < 1) {
       const float speedRatio = console::single_result(s.characterWpm / s.overallWpm);
-      s.farnsworthRatio = console::single_result((speedRatio - share) / (1 - share));
+      s.farnsworthRatio = console::single_result(farnsworthStretch(speedRatio, share));
     }
   }
   s.elementMs = quotientOrZero(units.msPerUnitAt1Wpm, s.characterWpm);

@@ -89,6 +89,13 @@ struct SpeedSettings {
   float elementMs = 0;        // W = M1 / C
 };
 
+// The Farnsworth ratio F = (C / O - K) / (1 - K) from the speed ratio C / O and the
+// characters' share K = Uc / U of the standard word, in the precision of its arguments.
+template <typename Real>
+Real farnsworthStretch(Real speedRatio, Real share) {
+  return (speedRatio - share) / (1 - share);
+}
+
 // C raised to O when O > C; F = (C / O - K) / (1 - K) with K = Uc / U, or 1 when
 // C = O; W = M1 / C. A speed of 0 or less means "not known": W is then 0 (for
 // C <= 0) and F is 1 (for C <= 0 or O <= 0).

@@ -4,6 +4,12 @@
 
 namespace morse {
 
+UnitWidths kitWidths(CodeForm form) {
+  UnitWidths w;
+  for (const ClassDescription& d : describe(form).classes) w[d.elementClass] = d.kitWidth;
+  return w;
+}
+
 UnitWidths readUnitWidths(console::Console& console, CodeForm form, SettingsPart part) {
   console.open_input(namesOf(form).settingsFile);
   return withOpenFile(console, [&] {

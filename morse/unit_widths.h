@@ -22,6 +22,9 @@ struct UnitWidths {
 // need the correction after them.
 enum class SettingsPart { WidthsOnly, WithCorrection };
 
+// The widths of the kit's settings file of the form, without a correction.
+UnitWidths kitWidths(CodeForm form);
+
 // Opens namesOf(form).settingsFile, reads its numbers in the order of the form's
 // classes (any layout of
 // blanks, commas and lines) and closes it. A missing file raises 53, a file with

@@ -15,17 +15,6 @@ namespace {
 
 constexpr int cursor_first_scan_line = 14;  // the cursor is an underline in the cell's last two lines
 
-void draw_glyph(Picture& picture, int row, int column, TextCell cell) {
-  const int left = (column - 1) * cell_width;
-  const int top = (row - 1) * cell_height;
-  const std::uint8_t colour = cell.colour & 0x0F;
-  for (int y = 0; y < cell_height; ++y) {
-    const std::uint8_t bits = font_cp437[cell.character * cell_height + y];
-    std::uint8_t* line = &picture.pixels[static_cast<std::size_t>((top + y) * picture.width + left)];
-    for (int x = 0; x < cell_width; ++x) line[x] = (bits & (0x80 >> x)) ? colour : std::uint8_t{0};
-  }
-}
-
 void draw_cursor(Picture& picture, const Screen& screen) {
   if (screen.cursor_row < 1 || screen.cursor_row > screen.rows() || screen.cursor_column < 1 ||
       screen.cursor_column > text_columns) {
@@ -54,11 +43,25 @@ Picture render_picture(const Screen& screen) {
     picture.height = text_rows * cell_height;
     picture.pixels.assign(static_cast<std::size_t>(picture.width * picture.height), 0);
     for (int row = 1; row <= text_rows; ++row) {
-      for (int column = 1; column <= text_columns; ++column) draw_glyph(picture, row, column, screen.cell(row, column));
+      for (int column = 1; column <= text_columns; ++column) {
+        draw_glyph(picture.pixels, picture.width, row, column, screen.cell(row, column));
+      }
     }
   }
   if (screen.cursor_visible) draw_cursor(picture, screen);
   return picture;
+}
+
+void draw_glyph(std::span<std::uint8_t> pixels, int width, int row, int column, TextCell cell) {
+  const int left = (column - 1) * cell_width;
+  const int top = (row - 1) * cell_height;
+  const std::uint8_t colour = cell.colour & 0x0F;
+  for (int y = 0; y < cell_height; ++y) {
+    const std::uint8_t bits = font_cp437[static_cast<std::size_t>(cell.character * cell_height + y)];
+    const auto line = pixels.subspan(static_cast<std::size_t>((top + y) * width + left), cell_width);
+    for (int x = 0; x < cell_width; ++x)
+      line[static_cast<std::size_t>(x)] = (bits & (0x80 >> x)) ? colour : std::uint8_t{0};
+  }
 }
 
 }  // namespace pc

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace pc {
@@ -48,6 +49,10 @@ struct Picture {
 };
 
 Picture render_picture(const Screen& screen);
+
+// Draws the glyph of a text cell at its place, in its colour on black, into pixels of
+// `width` pixels a row: a picture of the text grid or the graphics mode's screen.
+void draw_glyph(std::span<std::uint8_t> pixels, int width, int row, int column, TextCell cell);
 
 // The 16-colour palette as 0xRRGGBB.
 extern const std::array<std::uint32_t, 16> palette_rgb;

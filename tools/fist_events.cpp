@@ -23,6 +23,8 @@
 #include <string_view>
 
 #include "morse/code_table.h"
+#include "morse/timing_model.h"
+#include "morse/unit_widths.h"
 #include "programs/main/command_line.h"
 
 namespace {
@@ -63,23 +65,21 @@ class Random {
   std::uint64_t state_;
 };
 
+using C = morse::ElementClass;
+
+// The kit's widths and the standard word they make, in double precision.
 struct Widths {
-  double dot, dash, longDash, longestDash, elementSpace, elementLongSpace, letterSpace, wordSpace;
+  morse::UnitWidths elements;
   double wordUnits;       // the standard word, "MORSE" or "PARIS"
   double characterUnits;  // the same without the letter and word spaces
+
+  double operator[](C c) const { return elements[c]; }
 };
 
 Widths widthsOf(morse::CodeForm form) {
-  if (form == morse::CodeForm::American) {
-    Widths w{1, 3, 6, 9, 1, 2, 3, 6, 0, 0};
-    w.characterUnits = 9 * w.dot + 2 * w.dash + 4 * w.elementSpace + 2 * w.elementLongSpace;
-    w.wordUnits = w.characterUnits + 4 * w.letterSpace + w.wordSpace;
-    return w;
-  }
-  Widths w{1, 3, 0, 0, 1, 0, 3, 7, 0, 0};
-  w.characterUnits = 10 * w.dot + 4 * w.dash + 9 * w.elementSpace;
-  w.wordUnits = w.characterUnits + 4 * w.letterSpace + w.wordSpace;
-  return w;
+  const morse::UnitWidths widths = morse::kitWidths(form);
+  const morse::StandardWordUnits units = morse::standardWordUnits(widths, form);
+  return {widths, units.wordUnits, units.characterUnits};
 }
 
 class EventWriter {
@@ -88,7 +88,7 @@ class EventWriter {
     elementMs_ = 60000 / (widths_.wordUnits * fist.characterWpm);
     if (fist.overallWpm > 0 && fist.overallWpm < fist.characterWpm) {
       const double share = widths_.characterUnits / widths_.wordUnits;
-      farnsworth_ = (fist.characterWpm / fist.overallWpm - share) / (1 - share);
+      farnsworth_ = morse::farnsworthStretch(fist.characterWpm / fist.overallWpm, share);
     }
     nowMs_ = fist.startSeconds * 1000;
   }
@@ -104,9 +104,9 @@ class EventWriter {
         continue;
       }
       if (pendingWord) {
-        space(widths_.wordSpace * fist_.wordSpace * farnsworth_);
+        space(widths_[C::WordSpace] * fist_.wordSpace * farnsworth_);
       } else if (pendingLetter) {
-        space(widths_.letterSpace * fist_.letterSpace * farnsworth_);
+        space(widths_[C::LetterSpace] * fist_.letterSpace * farnsworth_);
       }
       character(pattern);
       pendingLetter = true;
@@ -120,21 +120,21 @@ class EventWriter {
     bool first = true;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
       if (pattern[i] == ' ') {
-        space(widths_.elementLongSpace * fist_.elementSpace);
+        space(widths_[C::ElementLongSpace] * fist_.elementSpace);
         first = true;
         continue;
       }
-      if (!first) space(widths_.elementSpace * fist_.elementSpace);
+      if (!first) space(widths_[C::ElementSpace] * fist_.elementSpace);
       first = false;
       if (pattern[i] == '.') {
-        mark(widths_.dot * fist_.dotWeight);
+        mark(widths_[C::Dot] * fist_.dotWeight);
       } else if (pattern[i] == '-') {
         mark(fist_.dashRatio);
       } else if (pattern.substr(i, 2) == "__") {
-        mark(widths_.longestDash / widths_.dash * fist_.dashRatio);
+        mark(widths_[C::LongestDash] / widths_[C::Dash] * fist_.dashRatio);
         ++i;
       } else {
-        mark(widths_.longDash / widths_.dash * fist_.dashRatio);
+        mark(widths_[C::LongDash] / widths_[C::Dash] * fist_.dashRatio);
       }
     }
   }

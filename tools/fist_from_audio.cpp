@@ -4,14 +4,12 @@
 //   fist-from-audio IN.wav OUT.DAT [--form american|international] [--hz HZ] [--mix]
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <map>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -31,19 +29,6 @@
 namespace {
 
 constexpr int exit_failed = 1;
-
-// The kit's widths, for a folder without a settings file of the code form.
-morse::UnitWidths nominalWidths(morse::CodeForm form) {
-  // In the order of the form's classes, as in the settings file.
-  constexpr std::array<float, 8> american{1, 3, 6, 9, 1, 2, 3, 6};
-  constexpr std::array<float, 5> international{1, 3, 1, 3, 7};
-  const std::span<const float> kit =
-      form == morse::CodeForm::American ? std::span<const float>(american) : std::span<const float>(international);
-  const auto classes = morse::describe(form).classes;
-  morse::UnitWidths widths;
-  for (std::size_t i = 0; i < classes.size(); ++i) widths[classes[i].elementClass] = kit[i];
-  return widths;
-}
 
 std::vector<std::int16_t> durationsOf(const std::vector<tone::KeyEdge>& edges) {
   std::vector<std::int16_t> values;
@@ -121,7 +106,7 @@ int main(int argc, char** argv) {
     const bool haveSettings = std::filesystem::exists(folder / morse::namesOf(form).settingsFile);
     const morse::UnitWidths widths =
         haveSettings ? morse::readUnitWidths(disk.console(), form, morse::SettingsPart::WithCorrection)
-                     : nominalWidths(form);
+                     : morse::kitWidths(form);
     const recorder::ReplayedRecording recording =
         recorder::replayRecording(form, widths, startingUnitMs(durations), durations);
     morse::saveRecording(disk.console(), output.filename().string(), recording.statistics.characterSpeed,

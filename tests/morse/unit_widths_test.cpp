@@ -68,6 +68,16 @@ TEST(KitFiles, SettingsHoldTheDocumentedWidths) {
             widths(1, 3, 0, 0, 1, 0, 3, 7, 2));
 }
 
+// The tools that run without a settings file take the kit's widths from the code form.
+TEST(KitFiles, KitWidthsAreThoseOfTheSettingsFiles) {
+  for (const CodeForm form : {CodeForm::American, CodeForm::International}) {
+    const std::string name(namesOf(form).settingsFile);
+    FileMachine machine;
+    machine.writeFile(name, kitFile(name.c_str()));
+    EXPECT_EQ(readUnitWidths(machine.console(), form, SettingsPart::WidthsOnly), kitWidths(form)) << name;
+  }
+}
+
 // The recorder lists the send text below its live display; a longer text scrolls
 // the display away, and a character without a code could not be sent.
 TEST(KitFiles, SendTextsFitTheRecorderScreen) {
