@@ -72,8 +72,9 @@ void classifyAndMeasureUnit(Console& console, AnalyzerState& state, bool gap) {
   for (const morse::ClassDescription& d : morse::describe(state.form).classes) {
     if (isUnitClass(d.elementClass)) measureClass(console, state, d);
   }
-  state.speeds.elementMs = passUnitEstimate(state.stats[ElementClass::Dot], state.stats[ElementClass::ElementSpace],
-                                            refinesElementWidth(state.options), state.savedUnitEstimate);
+  state.speeds.elementMs = passUnitEstimate(
+      state.stats[ElementClass::Dot], state.stats[ElementClass::ElementSpace],
+      refinesElementWidth(state.options) ? UnitFallback::SavedEstimate : UnitFallback::None, state.savedUnitEstimate);
 }
 
 }  // namespace

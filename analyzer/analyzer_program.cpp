@@ -58,7 +58,10 @@ void prepareAnalyzer(AnalyzerState& state, morse::CodeForm form) {
 
 void startRecordingAnalysis(Console& console, AnalyzerState& state) {
   const float differenceRatio = morse::describe(state.form).analyzerDifferenceRatio;
-  state.options = AnalysisOptions{"L", differenceRatio, differenceRatio, false};
+  state.options = AnalysisOptions{.separation = "L",
+                                  .markDifferenceRatio = differenceRatio,
+                                  .spaceDifferenceRatio = differenceRatio,
+                                  .printTimes = false};
 
   state.openingFileName = std::string(morse::namesOf(state.form).settingsFile);
   state.widths = morse::readUnitWidths(console, state.form, morse::SettingsPart::WidthsOnly);

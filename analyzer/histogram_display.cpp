@@ -208,9 +208,12 @@ void drawHistogram(Console& console, const Panel& panel, const DisplayScale& sca
   for (std::size_t i = 1; i < panel.classes.size(); ++i) drawBars(console, panel, i, scale, h);
 }
 
-void drawEdge(Console& console, float x, float b, bool rising) {
+// The trace's step at the start of a mark rises, at the start of a space falls.
+enum class Edge { Falling, Rising };
+
+void drawEdge(Console& console, float x, float b, Edge edge) {
   for (int i = 0; i < 66; ++i) {
-    const int y = rising ? 2 + i : 67 - i;
+    const int y = edge == Edge::Rising ? 2 + i : 67 - i;
     plotVisible(console, x, b - static_cast<float>(y), traceColour);
   }
 }
@@ -246,14 +249,14 @@ void drawWordPanel(Console& console, const HistogramInput& input) {
   float x0 = 0;
   for (int d : input.wordElements) {
     const bool mark = d > 0;
-    drawEdge(console, x0, b, mark);
+    drawEdge(console, x0, b, mark ? Edge::Rising : Edge::Falling);
     // A word of zero-length elements only has no time to spread: it stays at x = 0.
     const float x1 = msPerPixel > 0 ? static_cast<float>(std::abs(d)) / msPerPixel + x0 : x0;
     const float level = mark ? b - 67 : b - 2;
     for (float x = x0; x <= x1; ++x) plotVisible(console, x, level, traceColour);
     x0 = x1;
   }
-  drawEdge(console, x0, b, true);
+  drawEdge(console, x0, b, Edge::Rising);
 
   console.set_color(textColour);
   printAt(console, 27, 32, input.title);

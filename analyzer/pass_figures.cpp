@@ -4,8 +4,11 @@
 
 namespace analyzer {
 
-float passUnitEstimate(const ClassStats& dot, const ClassStats& elementSpace, bool refining, float savedUnitEstimate) {
-  if (refining && (dot.average == 0 || elementSpace.average == 0)) return savedUnitEstimate;
+float passUnitEstimate(const ClassStats& dot, const ClassStats& elementSpace, UnitFallback fallback,
+                       float savedUnitEstimate) {
+  if (fallback == UnitFallback::SavedEstimate && (dot.average == 0 || elementSpace.average == 0)) {
+    return savedUnitEstimate;
+  }
   return morse::unitEstimate(dot.average, elementSpace.average);
 }
 

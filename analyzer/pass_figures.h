@@ -30,9 +30,14 @@ struct PassFigures {
   float wordSpeed = 0;       // WPM of the standard word
 };
 
-// The mean of the dot and element space averages. With the refining length method a
-// missing dot or element space class falls back to `savedUnitEstimate`.
-float passUnitEstimate(const ClassStats& dot, const ClassStats& elementSpace, bool refining, float savedUnitEstimate);
+// What a pass makes of a missing dot or element space class: the refining length
+// method keeps the estimate it saved, the others take the mean all the same.
+enum class UnitFallback { None, SavedEstimate };
+
+// The mean of the dot and element space averages, or `savedUnitEstimate` for a
+// missing class under UnitFallback::SavedEstimate.
+float passUnitEstimate(const ClassStats& dot, const ClassStats& elementSpace, UnitFallback fallback,
+                       float savedUnitEstimate);
 
 // `msPerUnitAt1Wpm` is the element length at 1 WPM of the settings; the element
 // long space of a range without one is `savedElementLongSpaceAverage`.

@@ -97,7 +97,7 @@ void BM_QuenlowAt40Wpm(benchmark::State& state) {
   double virtualSeconds = 0;
   std::vector<int> stored;
   for (auto _ : state) {
-    virtualSeconds += programs::run_headless(programs::quenlowMain, options).virtual_seconds;
+    virtualSeconds += programs::run_headless(programs::quenlow_main, options).virtual_seconds;
     stored = savedValues(disk / "IM-REC.DAT");
   }
   double worst = 0;

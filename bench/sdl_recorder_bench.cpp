@@ -133,7 +133,7 @@ void BM_QuenlowKeyedThroughSdl(benchmark::State& state) {
       SDL_Event esc = fistlab_test::key_event(host.window().id(), SDL_SCANCODE_ESCAPE);
       SDL_PushEvent(&esc);
     });
-    console::run_program(console, programs::quenlowMain);
+    console::run_program(console, programs::quenlow_main);
     operator_hand.join();
 
     // Stored values (the key-timing correction included) against the true lengths,

@@ -36,11 +36,14 @@ bool name_order(const std::string& a, const std::string& b) {
   return ka != kb ? ka < kb : a < b;
 }
 
-void check_characters(std::string_view part, bool wildcards_allowed) {
+// Whether a part of a name may hold * and ?: only the last part of a pattern.
+enum class Wildcards { Refused, Allowed };
+
+void check_characters(std::string_view part, Wildcards wildcards_allowed) {
   for (char c : part) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 32 || rejected_characters.find(c) != std::string_view::npos ||
-        (!wildcards_allowed && wildcards.find(c) != std::string_view::npos)) {
+        (wildcards_allowed == Wildcards::Refused && wildcards.find(c) != std::string_view::npos)) {
       throw ConsoleError(error::bad_file_name);
     }
   }
@@ -75,7 +78,7 @@ struct SplitName {
 };
 
 // Walks the folders of a typed name; each must exist.
-SplitName split_name(const fs::path& root, std::string_view name, bool wildcards_in_last) {
+SplitName split_name(const fs::path& root, std::string_view name, Wildcards wildcards_in_last) {
   // DOS pads names with blanks, so blanks typed after a name are no part of it.
   name = name.substr(0, name.find_last_not_of(' ') + 1);
   std::vector<std::string> parts;
@@ -92,7 +95,7 @@ SplitName split_name(const fs::path& root, std::string_view name, bool wildcards
 
   SplitName split;
   for (const std::string& p : parts) {
-    check_characters(p, false);
+    check_characters(p, Wildcards::Refused);
     if (p.empty() || p == ".") continue;
     if (p == "..") {
       if (split.folder.empty()) throw ConsoleError(error::path_not_found);
@@ -144,14 +147,14 @@ bool glob_matches(std::string_view pattern, std::string_view text) {
 }  // namespace
 
 fs::path resolve_dos_name(const fs::path& root, std::string_view name) {
-  const SplitName split = split_name(root, name, false);
+  const SplitName split = split_name(root, name, Wildcards::Refused);
   if (split.last.empty() || split.last == "." || split.last == "..") throw ConsoleError(error::bad_file_name);
   const std::optional<std::string> found = find_entry(root / split.folder, split.last);
   return root / split.folder / found.value_or(split.last);
 }
 
 std::vector<DosEntry> matching_dos_entries(const fs::path& root, std::string_view pattern) {
-  const SplitName split = split_name(root, pattern, true);
+  const SplitName split = split_name(root, pattern, Wildcards::Allowed);
   const std::string last = split.last.empty() ? "*.*" : split.last;
   const fs::path folder = root / split.folder;
   std::vector<DosEntry> entries;

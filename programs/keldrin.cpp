@@ -4,6 +4,6 @@
 
 namespace programs {
 
-void keldrinMain(console::Console& console) { analyzer::runAnalyzer(console, morse::CodeForm::American); }
+void keldrin_main(console::Console& console) { analyzer::runAnalyzer(console, morse::CodeForm::American); }
 
 }  // namespace programs

@@ -5,6 +5,6 @@
 
 namespace programs {
 
-void keldrinMain(console::Console& console);
+void keldrin_main(console::Console& console);
 
 }  // namespace programs

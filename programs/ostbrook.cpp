@@ -4,6 +4,6 @@
 
 namespace programs {
 
-void ostbrookMain(console::Console& console) { recorder::runRecorder(console, recorder::ostbrookForm); }
+void ostbrook_main(console::Console& console) { recorder::runRecorder(console, recorder::ostbrookForm); }
 
 }  // namespace programs

@@ -5,6 +5,6 @@
 
 namespace programs {
 
-void ostbrookMain(console::Console& console);
+void ostbrook_main(console::Console& console);
 
 }  // namespace programs

@@ -11,10 +11,10 @@ namespace programs {
 namespace {
 
 constexpr std::array<ProgramEntry, 6> table{{
-    {"keldrin", "Keldrin", keldrinMain, {.speaker = true}},
-    {"varnost", "Varnost", varnostMain, {.speaker = true}},
-    {"ostbrook", "Ostbrook", ostbrookMain, {.speaker = true}},
-    {"quenlow", "Quenlow", quenlowMain, {.speaker = true}},
+    {"keldrin", "Keldrin", keldrin_main, {.speaker = true}},
+    {"varnost", "Varnost", varnost_main, {.speaker = true}},
+    {"ostbrook", "Ostbrook", ostbrook_main, {.speaker = true}},
+    {"quenlow", "Quenlow", quenlow_main, {.speaker = true}},
     {"tillamar", "Tillamar", nullptr, {.speaker = true, .sound_card = true}},
     {"marrowby", "Marrowby", nullptr, {.sound_card = true}},
 }};

@@ -4,6 +4,6 @@
 
 namespace programs {
 
-void quenlowMain(console::Console& console) { recorder::runRecorder(console, recorder::quenlowForm); }
+void quenlow_main(console::Console& console) { recorder::runRecorder(console, recorder::quenlowForm); }
 
 }  // namespace programs

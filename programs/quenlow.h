@@ -5,6 +5,6 @@
 
 namespace programs {
 
-void quenlowMain(console::Console& console);
+void quenlow_main(console::Console& console);
 
 }  // namespace programs

@@ -4,6 +4,6 @@
 
 namespace programs {
 
-void varnostMain(console::Console& console) { analyzer::runAnalyzer(console, morse::CodeForm::International); }
+void varnost_main(console::Console& console) { analyzer::runAnalyzer(console, morse::CodeForm::International); }
 
 }  // namespace programs

@@ -5,6 +5,6 @@
 
 namespace programs {
 
-void varnostMain(console::Console& console);
+void varnost_main(console::Console& console);
 
 }  // namespace programs

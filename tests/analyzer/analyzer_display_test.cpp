@@ -44,7 +44,7 @@ pc::Screen twoWordScreenAfter(int enterCount) {
   pc::Pc machine(host, {.current_directory = directory.path()});
   host.attach(machine);
   console::Console console(machine);
-  console::run_program(console, programs::varnostMain);
+  console::run_program(console, programs::varnost_main);
   return host.screens.back();
 }
 

@@ -138,7 +138,7 @@ TEST(AnalyzerFlow, ARecordingLoadsOnceItsMissingSettingsAreBack) {
   pc::Pc machine(host, {.current_directory = directory.path()});
   host.attach(machine);
   console::Console console(machine);
-  console::run_program(console, programs::varnostMain);
+  console::run_program(console, programs::varnost_main);
   EXPECT_TRUE(matches_file(
       lines_between(host.transcript(), "? IM-TWO.DAT\n\nIM-UNITS.DTA, FILE NOT FOUND", "ENTER CHARACTER SPEED"),
       "expected/analyzer/varnost-settings-back.txt"));

@@ -28,9 +28,9 @@ TEST(PassUnitEstimate, RefiningLengthMethodFallsBackToTheSavedEstimate) {
   const ClassStats dot{58, 3, 0};
   const ClassStats none{};
   const ClassStats space{62, 3, 0};
-  EXPECT_FLOAT_EQ(passUnitEstimate(dot, space, true, 70), 60);
-  EXPECT_FLOAT_EQ(passUnitEstimate(dot, none, true, 70), 70);
-  EXPECT_FLOAT_EQ(passUnitEstimate(dot, none, false, 70), 29);
+  EXPECT_FLOAT_EQ(passUnitEstimate(dot, space, UnitFallback::SavedEstimate, 70), 60);
+  EXPECT_FLOAT_EQ(passUnitEstimate(dot, none, UnitFallback::SavedEstimate, 70), 70);
+  EXPECT_FLOAT_EQ(passUnitEstimate(dot, none, UnitFallback::None, 70), 29);
 }
 
 PerClass<ClassStats> averages(std::initializer_list<std::pair<ElementClass, float>> values) {

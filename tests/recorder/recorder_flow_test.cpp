@@ -57,7 +57,7 @@ TEST(RecorderFlowTest, QuenlowRecordsTextKeyedAtAKnownSpeed) {
   keyWords(keying, std::vector<std::vector<std::string>>(6, paris), expected);
   keying.esc();
   RecorderRig rig({"20", "N", "Y", ""}, keying.events);
-  EXPECT_EQ(rig.run(programs::quenlowMain), RunOutcome::Ended);
+  EXPECT_EQ(rig.run(programs::quenlow_main), RunOutcome::Ended);
 
   const std::vector<std::string> display = {
       "TIME ELAPSED:  0:18 MIN:SEC",
@@ -94,7 +94,7 @@ TEST(RecorderFlowTest, OstbrookShowsTheFirstGroupOnceDotsDashesAndSpacesAreFull)
   RecorderRig rig({"20", "T", "N", "N"}, keying.events);
   // A standard word of 50 units, so that the element at 1 WPM is 1200 ms.
   rig.disk.write("AM-UNITS.DTA", "1, 3, 6, 9, 1, 2, 3, 15, 2\r\n");
-  EXPECT_EQ(rig.run(programs::ostbrookMain), RunOutcome::Ended);
+  EXPECT_EQ(rig.run(programs::ostbrook_main), RunOutcome::Ended);
   const std::vector<std::string> display = {
       "DOT SPEED:  8.3 PER SEC",
       "CHARACTER SPEED: 20.0 WPM",
@@ -118,7 +118,7 @@ TEST(RecorderFlowTest, OstbrookDialogueFromBannerToSave) {
   Keying keying;
   keying.mark(30).esc(59640);  // Esc 59.7 s after the first closure
   RecorderRig rig({"20", "T", "Y", "", "", "TEST.TXT"}, keying.events);
-  EXPECT_EQ(rig.run(programs::ostbrookMain), RunOutcome::Ended);
+  EXPECT_EQ(rig.run(programs::ostbrook_main), RunOutcome::Ended);
   const std::string& transcript = rig.host.transcript();
   EXPECT_EQ(transcript.substr(0, transcript.find("SEND THE FOLLOWING TEXT:")),
             "\f OSTBROOK v1.1, 11 February 2004\n"
@@ -148,7 +148,7 @@ TEST(RecorderFlowTest, SpaceLabelsShowShortNormalAndLongPlacement) {
   for (const int space : {70, 90, 120, 150, 210, 30}) keying.space(space).mark(30);
   keying.esc();
   RecorderRig rig({"20", "N", "N"}, keying.events);
-  EXPECT_EQ(rig.run(programs::quenlowMain), RunOutcome::Ended);
+  EXPECT_EQ(rig.run(programs::quenlow_main), RunOutcome::Ended);
   // u = 60 ms: letter spaces of 144 ms or less are short, above 225 ms long; word
   // spaces below 336 ms are short.
   EXPECT_EQ(rig.spaceLines(26), (std::vector<std::string>{
@@ -165,7 +165,7 @@ TEST(RecorderFlowTest, OneOpenTickInsideAClosureIsBridgedTwoEndTheMark) {
   Keying keying;
   keying.mark(20).space(1).mark(20).space(2).mark(5).esc();
   RecorderRig rig({"20", "N", "Y", ""}, keying.events);
-  EXPECT_EQ(rig.run(programs::quenlowMain), RunOutcome::Ended);
+  EXPECT_EQ(rig.run(programs::quenlow_main), RunOutcome::Ended);
   EXPECT_EQ(loadedValues(rig.console, "IM-REC.DAT"), (std::vector<int>{82, -4, 10, 0}));
 }
 
@@ -197,7 +197,7 @@ TEST(RecorderFlowTest, AHeldUpClockReadingDoesNotSplitTheMark) {
   Keying keying;
   keying.mark(15).space(45).mark(24).esc();
   testing::BasicRecorderRig<FrameDrawnAfterTheSpaceLine> rig({"20", "N", "Y", ""}, keying.events);
-  EXPECT_EQ(rig.run(programs::quenlowMain), RunOutcome::Ended);
+  EXPECT_EQ(rig.run(programs::quenlow_main), RunOutcome::Ended);
   const std::vector<int> values = loadedValues(rig.console, "IM-REC.DAT");
   ASSERT_GE(values.size(), 3u);
   EXPECT_EQ(std::vector<int>(values.begin(), values.begin() + 3), (std::vector<int>{30, -90, 48}));
@@ -224,7 +224,7 @@ TEST(RecorderFlowTest, EscapeEndsTheRecordingWithItsClosingSpace) {
     c.keying.esc(300);
     // A speed of 0 is asked again.
     RecorderRig rig({"0", "20", "N", "Y", ""}, c.keying.events);
-    EXPECT_EQ(rig.run(programs::quenlowMain), RunOutcome::Ended) << c.name;
+    EXPECT_EQ(rig.run(programs::quenlow_main), RunOutcome::Ended) << c.name;
     EXPECT_EQ(rig.disk.read("IM-REC.DAT"), c.file) << c.name;
     EXPECT_NE(
         rig.host.transcript().find("*** THE SPEED MUST BE MORE THAN 0 ***\nENTER CHARACTER WPM +-50% [ 12 ] ? 20"),
@@ -238,7 +238,7 @@ TEST(RecorderFlowTest, AFullStoreEndsTheRecordingWithItsClosingSpace) {
   keying.esc();
   // Played back until the Esc comes: the full beep leaves the sidetone's pitch alone.
   RecorderRig rig({"20", "Y", "N", "Y", ""}, keying.events);
-  EXPECT_EQ(rig.run(programs::quenlowMain), RunOutcome::Ended);
+  EXPECT_EQ(rig.run(programs::quenlow_main), RunOutcome::Ended);
   EXPECT_NE(rig.host.transcript().find("FILE SIZE:100.0 % FULL\n*** RECORDING FULL *** \n"), std::string::npos);
   const auto& log = rig.host.speaker_log();
   const auto beep =
@@ -259,7 +259,7 @@ TEST(RecorderFlowTest, AFailedSaveIsReportedAndAskedAgain) {
   {
     RecorderRig rig({"20", "N", "Y", "NOFOLDER\\IM-X.DAT", "Y", "IM-OK.DAT"}, keying.events);
     rig.disk.write("IM-OK.DAT", "an older recording");
-    EXPECT_EQ(rig.run(programs::quenlowMain), RunOutcome::Ended);
+    EXPECT_EQ(rig.run(programs::quenlow_main), RunOutcome::Ended);
     EXPECT_TRUE(matches_file(lines_from(rig.host.transcript(), "*** SAVING FILE ***"),
                              "expected/recorder/quenlow-save-asked-again.txt"));
     EXPECT_EQ(rig.disk.read("IM-OK.DAT"), " 3 \r\n  0.0,  0.0\r\n   60,    0,    0\r\n");
@@ -267,7 +267,7 @@ TEST(RecorderFlowTest, AFailedSaveIsReportedAndAskedAgain) {
   }
   // Enter at the question asked again gives up, knowingly.
   RecorderRig givingUp({"20", "N", "Y", "BAD*NAME.DAT", ""}, keying.events);
-  EXPECT_EQ(givingUp.run(programs::quenlowMain), RunOutcome::Ended);
+  EXPECT_EQ(givingUp.run(programs::quenlow_main), RunOutcome::Ended);
   EXPECT_TRUE(matches_file(lines_from(givingUp.host.transcript(), "*** SAVING FILE ***"),
                            "expected/recorder/quenlow-save-given-up.txt"));
   EXPECT_FALSE(std::filesystem::exists(givingUp.disk.path() / "FLSAVE.$$$"));
@@ -277,7 +277,7 @@ TEST(RecorderFlowTest, ClockIsRepairedPastMidnight) {
   Keying keying;
   keying.mark(30).space(6000).mark(30).esc();
   RecorderRig rig({"20", "N", "N"}, keying.events, 23 * 3600 + 59 * 60 + 50);
-  EXPECT_EQ(rig.run(programs::quenlowMain), RunOutcome::Ended);
+  EXPECT_EQ(rig.run(programs::quenlow_main), RunOutcome::Ended);
   EXPECT_TRUE(matches_file(lines_from(rig.host.transcript(), "SAVE FILE OF MORSE CODE"),
                            "expected/recorder/quenlow-past-midnight.txt"));
   // 23:59:50 and 12.6 s of recording.
@@ -288,7 +288,7 @@ TEST(RecorderFlowTest, AnAbnormalEndPutsTimerSpeakerAndClockBack) {
   Keying keying;
   keying.mark(30).space(30).keyDown().breakKey(100);  // with the tone sounding
   RecorderRig rig({"20"}, keying.events);
-  EXPECT_EQ(rig.run(programs::quenlowMain), RunOutcome::Break);
+  EXPECT_EQ(rig.run(programs::quenlow_main), RunOutcome::Break);
   ASSERT_FALSE(rig.host.speaker_log().empty());
   EXPECT_TRUE(rig.host.speaker_log()[rig.host.speaker_log().size() - 2].state.sounding);
   EXPECT_FALSE(rig.host.speaker_log().back().state.sounding);
@@ -305,7 +305,7 @@ TEST(RecorderFlowTest, AnAbnormalEndPutsTimerSpeakerAndClockBack) {
 TEST(RecorderFlowTest, AMissingSendTextEndsWithTheErrorAndTheClockPutBack) {
   RecorderRig rig({"20"}, {}, 9 * 3600);
   std::filesystem::remove(rig.disk.path() / "IM-SEND.TXT");
-  EXPECT_EQ(rig.run(programs::quenlowMain), RunOutcome::Error);
+  EXPECT_EQ(rig.run(programs::quenlow_main), RunOutcome::Error);
   EXPECT_NE(rig.host.transcript().find("Error 53"), std::string::npos);
   EXPECT_EQ(rig.console.time_text(), "09:00:00");
 }
@@ -315,7 +315,7 @@ TEST(RecorderFlowTest, PlaybackSoundsEveryValueForAtLeastItsLength) {
   keying.mark(30).space(60).mark(90).esc(100);
   const std::uint64_t escAt = keying.events.back().at_ns;
   RecorderRig rig({"20", "Y", "N", "N"}, keying.events);
-  EXPECT_EQ(rig.run(programs::quenlowMain), RunOutcome::Ended);
+  EXPECT_EQ(rig.run(programs::quenlow_main), RunOutcome::Ended);
   std::vector<std::uint64_t> changes;
   for (const pc::SpeakerChange& change : rig.host.speaker_log()) {
     if (change.at_ns > escAt) changes.push_back(change.at_ns);
@@ -338,7 +338,7 @@ TEST(RecorderFlowTest, PlaybackSoundsAMarkOfZeroMilliseconds) {
   const std::uint64_t escAt = keying.events.back().at_ns;
   RecorderRig rig({"20", "Y", "N", "Y", ""}, keying.events);
   rig.disk.write("IM-UNITS.DTA", "1, 3, 1, 3, 7, 0\r\n");  // no correction: one closed sample is 0 ms
-  EXPECT_EQ(rig.run(programs::quenlowMain), RunOutcome::Ended);
+  EXPECT_EQ(rig.run(programs::quenlow_main), RunOutcome::Ended);
   EXPECT_EQ(loadedValues(rig.console, "IM-REC.DAT"), (std::vector<int>{0, -62, 58, 0}));
   int marksPlayed = 0;
   for (const pc::SpeakerChange& change : rig.host.speaker_log()) {
@@ -353,7 +353,7 @@ TEST(RecorderFlowTest, EscDuringPlaybackStopsItAfterTheValueUnderWay) {
   const std::uint64_t recordingEnd = keying.events.back().at_ns;
   keying.esc(600);  // while the 2 s space plays
   RecorderRig rig({"20", "Y", "N", "N"}, keying.events);
-  EXPECT_EQ(rig.run(programs::quenlowMain), RunOutcome::Ended);
+  EXPECT_EQ(rig.run(programs::quenlow_main), RunOutcome::Ended);
   std::vector<pc::SpeakerChange> played;
   for (const pc::SpeakerChange& change : rig.host.speaker_log()) {
     if (change.at_ns > recordingEnd) played.push_back(change);
@@ -367,7 +367,7 @@ TEST(RecorderFlowTest, ClickModeSoundsAHighClickAtClosureAndALowOneAtRelease) {
   Keying keying;
   keying.mark(1).space(30).mark(30).esc(100);
   RecorderRig rig({"20", "C", "Y", "Y", "N", "N"}, keying.events);
-  EXPECT_EQ(rig.run(programs::ostbrookMain), RunOutcome::Ended);
+  EXPECT_EQ(rig.run(programs::ostbrook_main), RunOutcome::Ended);
   std::vector<pc::SpeakerChange> clicks;
   const auto& log = rig.host.speaker_log();
   for (std::size_t i = 0; i + 1 < log.size(); ++i) {

@@ -33,12 +33,12 @@ void run_varnost_in_window(SdlHostTest& test, int scale, const std::function<voi
   pc::Pc machine(typing, {.current_directory = FISTLAB_KIT_DIR, .bytes_free = programs::headless_bytes_free});
   test.host_->attach(machine);
   console::Console console(machine);
-  EXPECT_EQ(console::run_program(console, programs::varnostMain), console::RunOutcome::Ended);
+  EXPECT_EQ(console::run_program(console, programs::varnost_main), console::RunOutcome::Ended);
 }
 
 TEST_F(SdlHostTest, AnalyzerInTheWindowShowsWhatTheHeadlessMachineShows) {
   const std::vector<ReplyPicture> expected =
-      headless_pictures(programs::varnostMain, FISTLAB_KIT_DIR, demo_replies("varnost"));
+      headless_pictures(programs::varnost_main, FISTLAB_KIT_DIR, demo_replies("varnost"));
   std::vector<std::vector<std::uint32_t>> frames;
   run_varnost_in_window(*this, 1, [&](const pc::Screen&) { frames.push_back(host().window().last_frame()); });
   ASSERT_EQ(frames.size(), expected.size());
@@ -147,7 +147,7 @@ TEST_F(XvfbWindowTest, ScreenshotOfTheWindowShowsWhatTheHeadlessMachineShows) {
   if (fb_dir == nullptr) GTEST_SKIP() << "needs Xvfb: run through tests/sdl/run_under_xvfb.sh";
   const XvfbScreen screen(std::string(fb_dir) + "/Xvfb_screen0");
   const std::vector<ReplyPicture> expected =
-      headless_pictures(programs::varnostMain, FISTLAB_KIT_DIR, demo_replies("varnost"));
+      headless_pictures(programs::varnost_main, FISTLAB_KIT_DIR, demo_replies("varnost"));
   constexpr int scale = 2;
   std::size_t reply = 0;
   run_varnost_in_window(*this, scale, [&](const pc::Screen&) {

@@ -25,8 +25,8 @@ HeadlessHost::HeadlessHost(HeadlessScript script, OperationCosts costs) : script
                   : 0;
   sort_by_time(script_.events);
   for (const ScriptEvent& event : script_.events) {
-    if (event.kind == ScriptEvent::Kind::HandKeyDown) hand_key_changes_.emplace_back(event.at_ns, true);
-    if (event.kind == ScriptEvent::Kind::HandKeyUp) hand_key_changes_.emplace_back(event.at_ns, false);
+    if (event.kind == ScriptEvent::Kind::HandKeyDown) hand_key_changes_.push_back({.at_ns = event.at_ns, .down = true});
+    if (event.kind == ScriptEvent::Kind::HandKeyUp) hand_key_changes_.push_back({.at_ns = event.at_ns, .down = false});
   }
   update_next_due();
 }
@@ -80,10 +80,9 @@ void HeadlessHost::stop(Pc& pc, StopCause cause) {
 }
 
 bool HeadlessHost::hand_key_down(std::uint64_t at_ns) {
-  const auto after =
-      std::upper_bound(hand_key_changes_.begin(), hand_key_changes_.end(), at_ns,
-                       [](std::uint64_t t, const std::pair<std::uint64_t, bool>& change) { return t < change.first; });
-  return after != hand_key_changes_.begin() && std::prev(after)->second;
+  const auto after = std::upper_bound(hand_key_changes_.begin(), hand_key_changes_.end(), at_ns,
+                                      [](std::uint64_t t, const HandKeyChange& change) { return t < change.at_ns; });
+  return after != hand_key_changes_.begin() && std::prev(after)->down;
 }
 
 void HeadlessHost::speaker_changed(std::uint64_t at_ns, SpeakerState state) { speaker_log_.push_back({at_ns, state}); }

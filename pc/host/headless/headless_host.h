@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "pc/host.h"
@@ -88,7 +87,11 @@ class HeadlessHost : public Host {
   std::uint64_t limit_ns_ = 0;
   std::uint64_t next_due_ns_ = 0;  // the next scripted event or the time limit
   std::size_t next_event_ = 0;     // first event not yet delivered
-  std::vector<std::pair<std::uint64_t, bool>> hand_key_changes_;
+  struct HandKeyChange {
+    std::uint64_t at_ns = 0;
+    bool down = false;  // the key closed; else it opened
+  };
+  std::vector<HandKeyChange> hand_key_changes_;
   std::size_t next_reply_ = 0;
   StopCause stop_cause_ = StopCause::None;
   std::uint64_t stopped_at_ns_ = 0;  // when stop_cause_ was set
