@@ -51,24 +51,24 @@ TEST_P(UnsavedRecordingTest, AnEndBeforeTheSaveKeepsTheRecording) {
 INSTANTIATE_TEST_SUITE_P(
     Recorders, UnsavedRecordingTest,
     ::testing::Values(
-        KeptCase{"AtPlayback", programs::quenlowMain, {"20"}, {}, "IM-RECOV.DAT"},
-        KeptCase{"AtFileName", programs::quenlowMain, {"20", "N", "Y"}, {"IM-REC.DAT"}, "IM-RECOV.DAT"},
-        KeptCase{"NextFree", programs::quenlowMain, {"20", "N"}, {"im-recov.dat", "IM-RECOV1.DAT"}, "IM-RECOV2.DAT"},
-        KeptCase{"American", programs::ostbrookMain, {"20", "T", "N"}, {}, "AM-RECOV.DAT"}),
+        KeptCase{"AtPlayback", programs::quenlow_main, {"20"}, {}, "IM-RECOV.DAT"},
+        KeptCase{"AtFileName", programs::quenlow_main, {"20", "N", "Y"}, {"IM-REC.DAT"}, "IM-RECOV.DAT"},
+        KeptCase{"NextFree", programs::quenlow_main, {"20", "N"}, {"im-recov.dat", "IM-RECOV1.DAT"}, "IM-RECOV2.DAT"},
+        KeptCase{"American", programs::ostbrook_main, {"20", "T", "N"}, {}, "AM-RECOV.DAT"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(UnsavedRecordingTest, NothingIsKeptWhenSavedGivenUpOrNeverCaptured) {
   Keying keying;
   keying.mark(30).esc();
   RecorderRig saved({"20", "N", "Y", ""}, keying.events);
-  EXPECT_EQ(saved.run(programs::quenlowMain), RunOutcome::Ended);
+  EXPECT_EQ(saved.run(programs::quenlow_main), RunOutcome::Ended);
   EXPECT_EQ(saved.host.told_user(), std::vector<std::string>{"saved " + hostPath(saved, "IM-REC.DAT")});
 
   RecorderRig givenUp({"20", "N", "N"}, keying.events);
-  EXPECT_EQ(givenUp.run(programs::quenlowMain), RunOutcome::Ended);
+  EXPECT_EQ(givenUp.run(programs::quenlow_main), RunOutcome::Ended);
   // Broken off at the speed question: nothing was captured yet.
   RecorderRig early({}, keying.events);
-  EXPECT_EQ(early.run(programs::quenlowMain), RunOutcome::Break);
+  EXPECT_EQ(early.run(programs::quenlow_main), RunOutcome::Break);
   for (const RecorderRig* rig : {&givenUp, &early}) {
     EXPECT_TRUE(rig->host.told_user().empty());
     EXPECT_FALSE(std::filesystem::exists(rig->disk.path() / "IM-RECOV.DAT"));
