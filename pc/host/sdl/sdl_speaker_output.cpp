@@ -12,8 +12,9 @@ namespace pc {
 namespace {
 
 // A file-backed device is held until the program has reported every change of its
-// block, or until this long past the block's end when the program stops reporting.
-constexpr std::uint64_t longest_wait_ns = 30'000'000;
+// block, or until this long past the block's end when the program stops reporting
+// (long enough for a program thread slowed by a sanitizer on a busy machine).
+constexpr std::uint64_t longest_wait_ns = 150'000'000;
 constexpr auto wait_step = std::chrono::microseconds(200);
 constexpr std::size_t kept_switches = 100'000;
 
