@@ -1,7 +1,13 @@
 // How fast the headless machine runs programs: virtual seconds per real second for a
-// recorder-like loop and for the analyzers' busy wait between listed times, and the
-// cost of one screen capture.
+// recorder-like loop, for the analyzers' busy wait between listed times and for Varnost
+// listing the times of a long recording, and the cost of one screen capture.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "pc/host/headless/png_writer.h"
@@ -45,6 +51,31 @@ void BM_BusyWait(benchmark::State& state) {
   state.counters["virtual_s_per_s"] = benchmark::Counter(virtual_seconds, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_BusyWait)->Unit(benchmark::kMillisecond);
+
+// Varnost with the time lists on, over a recording of 17000 values (dots and element
+// spaces of 60 ms), up to the pause after the lists; the gap method lists them once.
+void BM_VarnostTimeLists(benchmark::State& state) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("fistlab-bench-lists-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::filesystem::copy_file(std::filesystem::path(FISTLAB_KIT_DIR) / "IM-UNITS.DTA", dir / "IM-UNITS.DTA",
+                             std::filesystem::copy_options::overwrite_existing);
+  constexpr int values = 17000;
+  std::string recording = " " + std::to_string(values + 1) + " \r\n 20.0, 20.0\r\n";
+  for (int i = 0; i < values; ++i)
+    recording += (i % 2 == 0 ? "   60," : "  -60,") + std::string(i % 12 == 11 ? "\r\n" : "");
+  recording += "    0\r\n";
+  std::ofstream(dir / "IM-BIG.DAT", std::ios::binary) << recording;
+  programs::MachineOptions options{
+      .directory = dir, .replies = {"IM-BIG.DAT", "y", "g"}, .max_seconds = 5000, .capture_screens = false};
+  options.replies.resize(9);  // the two ratios, the two speeds, F and W: Enter
+  double virtual_seconds = 0;
+  for (auto _ : state) virtual_seconds += programs::run_headless("varnost", options).virtual_seconds;
+  state.counters["virtual_s"] = virtual_seconds / static_cast<double>(state.iterations());
+  state.counters["virtual_s_per_s"] = benchmark::Counter(virtual_seconds, benchmark::Counter::kIsRate);
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_VarnostTimeLists)->Unit(benchmark::kMillisecond);
 
 void BM_GraphicsCapture(benchmark::State& state) {
   pc::Screen screen;

@@ -11,7 +11,7 @@ namespace console {
 
 Console::Console(pc::Pc& machine)
     : pc_(machine),
-      restore_(machine),
+      restore_(machine, file_),
       start_mode_(machine.screen().mode),
       viewport_(full_screen()),
       point_x_(pc::graphics_width / 2),

@@ -91,6 +91,8 @@ class Console {
   // directory, which ".." never leaves.
   void open_input(std::string_view name);
   void open_output(std::string_view name);
+  // Opens a new file for output: error 58 when a file of that name exists.
+  void create_output(std::string_view name);
   float read_number();
   std::string read_line();
   bool at_end();
@@ -100,7 +102,8 @@ class Console {
   void end_line();
   void close_file();
   void close_all();
-  // Replaces (or creates) `target` with the file `source`, as one step.
+  // Replaces (or creates) `target` with the file `source`, as one step. A read-only
+  // target, like a folder, is refused with error 75 and left as it is.
   void replace_file(std::string_view source, std::string_view target);
   // Deletes a file (53 when there is none).
   void remove_file(std::string_view name);
@@ -168,6 +171,7 @@ class Console {
   std::filesystem::path disk_root() const;
 
   pc::Pc& pc_;
+  TextFile file_;
   MachineRestore restore_;
   pc::VideoMode start_mode_;
   int colour_ = 7;
@@ -175,7 +179,6 @@ class Console {
   // The current graphics point, relative to the viewport origin.
   int point_x_ = 0;
   int point_y_ = 0;
-  TextFile file_;
   std::array<FunctionKey, 10> function_keys_{};
   std::deque<int> pending_function_keys_;
   std::optional<int> ending_error_;

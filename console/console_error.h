@@ -16,6 +16,7 @@ inline constexpr int bad_file_number = 52;  // no file open for the operation
 inline constexpr int file_not_found = 53;
 inline constexpr int bad_file_mode = 54;  // reading a file open for output, or the reverse
 inline constexpr int disk_full = 61;      // a write that the disk did not take
+inline constexpr int file_exists = 58;    // a new file asked for under a name that is taken
 inline constexpr int input_past_end = 62;
 inline constexpr int bad_file_name = 64;
 inline constexpr int path_file_access = 75;  // a file that cannot be created, opened or replaced

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <system_error>
 
 #include "console/console.h"
@@ -7,6 +9,19 @@
 #include "pc/pc.h"
 
 namespace console {
+namespace {
+
+// DOS's read-only attribute is the write permission here. A rename ignores the mode of
+// the file it replaces, and root may write anything, so the bits are looked at too.
+bool is_read_only(const std::filesystem::path& path) {
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status)) return false;
+  return (status.permissions() & std::filesystem::perms::owner_write) == std::filesystem::perms::none ||
+         ::access(path.c_str(), W_OK) != 0;
+}
+
+}  // namespace
 
 std::filesystem::path Console::disk_root() const { return pc_.config().current_directory; }
 
@@ -21,6 +36,11 @@ void Console::open_input(std::string_view name) {
 void Console::open_output(std::string_view name) {
   check_break();
   file_.open_output(resolve_dos_name(disk_root(), name));
+}
+
+void Console::create_output(std::string_view name) {
+  check_break();
+  file_.create_output(resolve_dos_name(disk_root(), name));
 }
 
 float Console::read_number() {
@@ -62,7 +82,7 @@ void Console::replace_file(std::string_view source, std::string_view target) {
   const std::filesystem::path to = resolve_dos_name(disk_root(), target);
   std::error_code ec;
   if (!std::filesystem::exists(from, ec)) throw ConsoleError(error::file_not_found);
-  if (std::filesystem::is_directory(to, ec)) throw ConsoleError(error::path_file_access);
+  if (std::filesystem::is_directory(to, ec) || is_read_only(to)) throw ConsoleError(error::path_file_access);
   std::filesystem::rename(from, to, ec);
   if (ec) throw ConsoleError(error::path_file_access);
 }

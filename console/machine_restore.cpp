@@ -1,8 +1,12 @@
 #include "console/machine_restore.h"
 
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "console/console_error.h"
+#include "console/dos_name.h"
+#include "console/text_file.h"
 #include "pc/pc.h"
 #include "pc/tick_clock.h"
 
@@ -32,5 +36,19 @@ void MachineRestore::set_time_of_day(double seconds) {
 }
 
 std::uint64_t MachineRestore::machine_time_ns() const { return pc_.now_ns(); }
+
+void MachineRestore::discard_file(std::string_view name) {
+  try {
+    file_.close();
+  } catch (const ConsoleError&) {
+    // A file half written is the one going away.
+  }
+  try {
+    std::error_code ec;
+    std::filesystem::remove(resolve_dos_name(pc_.config().current_directory, name), ec);
+  } catch (const ConsoleError&) {
+    // A name that does not resolve names no file to remove.
+  }
+}
 
 }  // namespace console

@@ -1,5 +1,9 @@
 #include "console/text_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <iterator>
 
 #include "console/console_error.h"
@@ -43,8 +47,28 @@ void TextFile::open_input(const std::filesystem::path& path) {
 void TextFile::open_output(const std::filesystem::path& path) {
   close();
   refuse_directory(path);
+  open_stream(path, std::ios::trunc);
+}
+
+void TextFile::create_output(const std::filesystem::path& path) {
+  close();
+  // O_EXCL makes the test for a free name and the creation one step, so no file that
+  // appeared in between is ever taken over.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+  if (fd < 0) throw ConsoleError(errno == EEXIST ? error::file_exists : error::path_file_access);
+  ::close(fd);
+  try {
+    open_stream(path, std::ios::app);
+  } catch (const ConsoleError&) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    throw;
+  }
+}
+
+void TextFile::open_stream(const std::filesystem::path& path, std::ios::openmode mode) {
   out_.clear();
-  out_.open(path, std::ios::binary | std::ios::trunc);
+  out_.open(path, std::ios::binary | mode);
   if (!out_) throw ConsoleError(error::path_file_access);
   mode_ = Mode::Output;
 }

@@ -17,6 +17,9 @@ class TextFile {
   // error 75.
   void open_input(const std::filesystem::path& path);
   void open_output(const std::filesystem::path& path);
+  // Opens a file that did not exist for output, made in one step: error 58 when the
+  // name is taken (by a file, a folder or a link), 75 when it cannot be created.
+  void create_output(const std::filesystem::path& path);
   // Error 62 when no data is left; error 52 with no file open, 54 on an output file.
   float read_number();
   std::string read_line();
@@ -29,6 +32,7 @@ class TextFile {
  private:
   enum class Mode { Closed, Input, Output };
   void require(Mode mode) const;
+  void open_stream(const std::filesystem::path& path, std::ios::openmode mode);
   bool data_left() const { return position_ < data_.size(); }
   char peek() const { return data_[position_]; }
 

@@ -46,6 +46,11 @@ Recording loadRecording(console::Console& console, std::string_view fileName) {
 void saveRecording(console::Console& console, std::string_view fileName, float characterSpeed, float wordSpeed,
                    std::span<const std::int16_t> values) {
   console.open_output(fileName);
+  writeRecording(console, characterSpeed, wordSpeed, values);
+}
+
+void writeRecording(console::Console& console, float characterSpeed, float wordSpeed,
+                    std::span<const std::int16_t> values) {
   withOpenFile(console, [&] {
     console.write_number(static_cast<float>(values.size() + 1));
     console.end_line();

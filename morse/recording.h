@@ -45,6 +45,10 @@ Recording loadRecording(console::Console& console, std::string_view fileName);
 void saveRecording(console::Console& console, std::string_view fileName, float characterSpeed, float wordSpeed,
                    std::span<const std::int16_t> values);
 
+// The same into the file just opened for output, which it closes.
+void writeRecording(console::Console& console, float characterSpeed, float wordSpeed,
+                    std::span<const std::int16_t> values);
+
 // The same for a loaded recording: durations 1 .. count - 1 and the closing 0.
 void saveRecording(console::Console& console, std::string_view fileName, const Recording& recording);
 

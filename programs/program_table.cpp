@@ -5,6 +5,7 @@
 #include "programs/keldrin.h"
 #include "programs/ostbrook.h"
 #include "programs/quenlow.h"
+#include "programs/tillamar.h"
 #include "programs/varnost.h"
 
 namespace programs {
@@ -15,7 +16,7 @@ constexpr std::array<ProgramEntry, 6> table{{
     {"varnost", "Varnost", varnost_main, {.speaker = true}},
     {"ostbrook", "Ostbrook", ostbrook_main, {.speaker = true}},
     {"quenlow", "Quenlow", quenlow_main, {.speaker = true}},
-    {"tillamar", "Tillamar", nullptr, {.speaker = true, .sound_card = true}},
+    {"tillamar", "Tillamar", tillamar_main, {.speaker = true, .sound_card = true}},
     {"marrowby", "Marrowby", nullptr, {.sound_card = true}},
 }};
 

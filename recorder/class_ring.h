@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "morse/element_class.h"
+
 namespace recorder {
 
 inline constexpr int ringSize = 5;
@@ -22,14 +24,8 @@ void addToRing(ClassRing& ring, int valueMs);
 float ringMean(const ClassRing& ring);
 double ringMeanDouble(const ClassRing& ring);
 
-// The histories the recorders keep; International keeps no element long space.
-struct ClassHistories {
-  ClassRing dot;
-  ClassRing dash;
-  ClassRing elementSpace;
-  ClassRing elementLongSpace;
-  ClassRing letterSpace;
-  ClassRing wordSpace;
-};
+// The histories the recorders keep, by class: none for the long dashes, and none for
+// the element long space in International.
+using ClassHistories = morse::PerClass<ClassRing>;
 
 }  // namespace recorder

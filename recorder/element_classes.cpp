@@ -4,6 +4,8 @@
 
 namespace recorder {
 
+using C = morse::ElementClass;
+
 ClassLimits classLimits(const morse::UnitWidths& w, morse::CodeForm form) {
   const morse::Boundaries b = morse::deriveBoundaries(w, form);
   ClassLimits limits;
@@ -13,15 +15,15 @@ ClassLimits classLimits(const morse::UnitWidths& w, morse::CodeForm form) {
   limits.elementLongSpace = b.elementSpaceElementLongSpace.value;
   limits.letterSpace = morse::letterSpaceBoundary(b, form).value;
   limits.wordSpace = b.letterWordSpace.value;
-  limits.letterSpaceWidth = w[morse::ElementClass::LetterSpace];
-  limits.wordSpaceWidth = w[morse::ElementClass::WordSpace];
+  limits.letterSpaceWidth = w[C::LetterSpace];
+  limits.wordSpaceWidth = w[C::WordSpace];
   return limits;
 }
 
 MarkClass classifyMark(const ClassLimits& limits, int markMs, float unitMs) {
   const auto m = static_cast<float>(markMs);
   if (m < limits.dotDash * unitMs) return MarkClass::Dot;
-  if (!morse::hasClass(limits.form, morse::ElementClass::LongDash) || m < limits.dashLongDash * unitMs) {
+  if (!morse::hasClass(limits.form, C::LongDash) || m < limits.dashLongDash * unitMs) {
     return MarkClass::Dash;
   }
   return MarkClass::Longer;
@@ -48,14 +50,14 @@ Placement wordPlacement(const ClassLimits& limits, int s, float unitMs) {
 
 SpaceLabel classifySpace(const ClassLimits& limits, int spaceMs, float unitMs) {
   const auto s = static_cast<float>(spaceMs);
-  if (morse::hasClass(limits.form, morse::ElementClass::ElementLongSpace)) {
-    if (s < limits.elementLongSpace * unitMs) return {SpaceClass::ElementSpace, Placement::Normal};
-    if (s < limits.letterSpace * unitMs) return {SpaceClass::ElementLongSpace, Placement::Normal};
+  if (morse::hasClass(limits.form, C::ElementLongSpace)) {
+    if (s < limits.elementLongSpace * unitMs) return {C::ElementSpace, Placement::Normal};
+    if (s < limits.letterSpace * unitMs) return {C::ElementLongSpace, Placement::Normal};
   } else if (s < limits.letterSpace * unitMs) {
-    return {SpaceClass::ElementSpace, Placement::Normal};
+    return {C::ElementSpace, Placement::Normal};
   }
-  if (s < limits.wordSpace * unitMs) return {SpaceClass::LetterSpace, letterPlacement(limits, spaceMs, unitMs)};
-  return {SpaceClass::WordSpace, wordPlacement(limits, spaceMs, unitMs)};
+  if (s < limits.wordSpace * unitMs) return {C::LetterSpace, letterPlacement(limits, spaceMs, unitMs)};
+  return {C::WordSpace, wordPlacement(limits, spaceMs, unitMs)};
 }
 
 namespace {
@@ -75,18 +77,14 @@ std::string cellText(std::string_view label, Placement placement) {
 }  // namespace
 
 std::string spaceLineText(morse::CodeForm form, SpaceLabel label) {
-  const bool longSpaceCell = morse::hasClass(form, morse::ElementClass::ElementLongSpace);
   std::string line = "SPACE: |";
-  for (SpaceClass cell :
-       {SpaceClass::ElementSpace, SpaceClass::ElementLongSpace, SpaceClass::LetterSpace, SpaceClass::WordSpace}) {
-    if (cell == SpaceClass::ElementLongSpace && !longSpaceCell) continue;
+  for (const morse::ClassDescription& d : morse::spacesOf(form)) {
+    const C cell = d.elementClass;
     if (cell != label.spaceClass) {
       line += "     |";
       continue;
     }
-    const std::string_view text = cell == SpaceClass::LetterSpace ? "LTR"
-                                  : cell == SpaceClass::WordSpace ? "WRD"
-                                                                  : "ELE";
+    const std::string_view text = cell == C::LetterSpace ? "LTR" : cell == C::WordSpace ? "WRD" : "ELE";
     line += cellText(text, label.placement) + "|";
   }
   return line;

@@ -5,17 +5,17 @@
 #include <string>
 
 #include "morse/code_form.h"
+#include "morse/element_class.h"
 #include "morse/unit_widths.h"
 
 namespace recorder {
 
 enum class MarkClass { Dot, Dash, Longer };  // Longer: a long or longest dash, kept in no history
-enum class SpaceClass { ElementSpace, ElementLongSpace, LetterSpace, WordSpace };
 // Where the label sits in its cell: left for a short space, centred, right for a long one.
 enum class Placement { Short, Normal, Long };
 
 struct SpaceLabel {
-  SpaceClass spaceClass = SpaceClass::ElementSpace;
+  morse::ElementClass spaceClass = morse::ElementClass::ElementSpace;
   Placement placement = Placement::Normal;
   bool operator==(const SpaceLabel&) const = default;
 };

@@ -33,29 +33,12 @@ bool store(CaptureState& capture, std::int16_t value) {
 void addMark(ClassHistories& histories, const ClassLimits& limits, int markMs, float unitMs) {
   switch (classifyMark(limits, markMs, unitMs)) {
     case MarkClass::Dot:
-      addToRing(histories.dot, markMs);
+      addToRing(histories[morse::ElementClass::Dot], markMs);
       break;
     case MarkClass::Dash:
-      addToRing(histories.dash, markMs);
+      addToRing(histories[morse::ElementClass::Dash], markMs);
       break;
     case MarkClass::Longer:
-      break;
-  }
-}
-
-void addSpace(ClassHistories& histories, SpaceClass spaceClass, int spaceMs) {
-  switch (spaceClass) {
-    case SpaceClass::ElementSpace:
-      addToRing(histories.elementSpace, spaceMs);
-      break;
-    case SpaceClass::ElementLongSpace:
-      addToRing(histories.elementLongSpace, spaceMs);
-      break;
-    case SpaceClass::LetterSpace:
-      addToRing(histories.letterSpace, spaceMs);
-      break;
-    case SpaceClass::WordSpace:
-      addToRing(histories.wordSpace, spaceMs);
       break;
   }
 }
@@ -66,7 +49,7 @@ std::optional<SpaceLabel> recordSpace(CaptureState& capture, const ClassLimits& 
   if (!store(capture, value)) return std::nullopt;
   const int spaceMs = -value;
   const SpaceLabel label = classifySpace(limits, spaceMs, capture.unitMs);
-  addSpace(capture.histories, label.spaceClass, spaceMs);
+  addToRing(capture.histories[label.spaceClass], spaceMs);
   return label;
 }
 

@@ -39,7 +39,7 @@ bool takeFresh(ClassRing& ring) { return std::exchange(ring.fresh, false); }
 // A live mark mean, single precision as measured.
 float markMean(const morse::LiveAverages& means, C c) { return static_cast<float>(means[c]); }
 
-bool firstGroupReady(const ClassHistories& h) { return h.dot.full && h.dash.full && h.elementSpace.full; }
+bool firstGroupReady(const ClassHistories& h) { return h[C::Dot].full && h[C::Dash].full && h[C::ElementSpace].full; }
 
 // The means of the dot, dash and element-space histories, the measured unit (kept
 // only when positive), and the dot and character speeds; returns the element-space
@@ -47,9 +47,9 @@ bool firstGroupReady(const ClassHistories& h) { return h.dot.full && h.dash.full
 double measureElements(morse::CodeForm form, double m1, CaptureState& capture, LiveStatistics& st,
                        morse::LiveAverages& means) {
   const ClassHistories& h = capture.histories;
-  means[C::Dot] = ringMean(h.dot);
-  means[C::Dash] = ringMean(h.dash);
-  means[C::ElementSpace] = ringMeanDouble(h.elementSpace);
+  means[C::Dot] = ringMean(h[C::Dot]);
+  means[C::Dash] = ringMean(h[C::Dash]);
+  means[C::ElementSpace] = ringMeanDouble(h[C::ElementSpace]);
   const auto measuredUnit = static_cast<float>((means[C::Dot] + means[C::ElementSpace]) / 2);
   if (measuredUnit > 0) capture.unitMs = measuredUnit;
   st.dotSpeed = morse::dotSpeed(capture.unitMs);
@@ -68,36 +68,38 @@ std::vector<std::string> americanStatistics(morse::CodeForm form, double m1, Cap
   if (!firstGroupReady(h)) return {};
   morse::LiveAverages means;
   const double elementSpace = measureElements(form, m1, capture, st, means);
+  morse::PerClass<ClassFigures>& f = st.classes;
   const float u = capture.unitMs;
-  st.dot = {quotientOrZero(m1, markMean(means, C::Dot)), quotientOrZero(markMean(means, C::Dot), u), 0};
-  st.dash = {quotientOrZero(m1, markMean(means, C::Dash) / 3), quotientOrZero(markMean(means, C::Dash), u), 0};
-  st.elementSpace = {quotientOrZero(m1, elementSpace), quotientOrZero(elementSpace, u), 0};
+  f[C::Dot] = {quotientOrZero(m1, markMean(means, C::Dot)), quotientOrZero(markMean(means, C::Dot), u), 0};
+  f[C::Dash] = {quotientOrZero(m1, markMean(means, C::Dash) / 3), quotientOrZero(markMean(means, C::Dash), u), 0};
+  f[C::ElementSpace] = {quotientOrZero(m1, elementSpace), quotientOrZero(elementSpace, u), 0};
 
   std::vector<std::string> lines = speedLines(st);
-  lines.push_back("DOT:" + using_format("###.# WPM", st.dot.wpm) +
-                  ",  AVG RATIO:" + using_format("###.##", st.dot.ratio));
-  lines.push_back("DASH:" + using_format("###.# WPM", st.dash.wpm) +
-                  ", AVG RATIO:" + using_format("###.#", st.dash.ratio));
-  lines.push_back("ELEMENT SPACE:" + using_format("###.# WPM", st.elementSpace.wpm) +
-                  ", AVG RATIO:" + using_format("###.##", st.elementSpace.ratio));
+  lines.push_back("DOT:" + using_format("###.# WPM", f[C::Dot].wpm) +
+                  ",  AVG RATIO:" + using_format("###.##", f[C::Dot].ratio));
+  lines.push_back("DASH:" + using_format("###.# WPM", f[C::Dash].wpm) +
+                  ", AVG RATIO:" + using_format("###.#", f[C::Dash].ratio));
+  lines.push_back("ELEMENT SPACE:" + using_format("###.# WPM", f[C::ElementSpace].wpm) +
+                  ", AVG RATIO:" + using_format("###.##", f[C::ElementSpace].ratio));
 
-  if (!(h.elementLongSpace.full && h.letterSpace.full && h.wordSpace.full)) return lines;
-  const double longSpace = ringMeanDouble(h.elementLongSpace);
-  const double letterSpace = ringMeanDouble(h.letterSpace);
-  const double wordSpace = ringMeanDouble(h.wordSpace);
+  if (!(h[C::ElementLongSpace].full && h[C::LetterSpace].full && h[C::WordSpace].full)) return lines;
+  const double longSpace = ringMeanDouble(h[C::ElementLongSpace]);
+  const double letterSpace = ringMeanDouble(h[C::LetterSpace]);
+  const double wordSpace = ringMeanDouble(h[C::WordSpace]);
   st.avgLetterSpace = letterSpace;
-  if (takeFresh(h.elementLongSpace)) st.elementLongSpace = spaceFigures(h.elementLongSpace, longSpace, 2, m1, u);
-  if (takeFresh(h.letterSpace)) st.letterSpace = spaceFigures(h.letterSpace, letterSpace, 3, m1, u);
-  if (takeFresh(h.wordSpace)) {
-    st.wordSpace = spaceFigures(h.wordSpace, wordSpace, 6, m1, u);
+  if (takeFresh(h[C::ElementLongSpace]))
+    f[C::ElementLongSpace] = spaceFigures(h[C::ElementLongSpace], longSpace, 2, m1, u);
+  if (takeFresh(h[C::LetterSpace])) f[C::LetterSpace] = spaceFigures(h[C::LetterSpace], letterSpace, 3, m1, u);
+  if (takeFresh(h[C::WordSpace])) {
+    f[C::WordSpace] = spaceFigures(h[C::WordSpace], wordSpace, 6, m1, u);
     means[C::ElementLongSpace] = longSpace;
     means[C::LetterSpace] = letterSpace;
     means[C::WordSpace] = wordSpace;
     st.wordSpeed = morse::wordSpeed(means, form);
   }
-  lines.push_back(threeFigureLine("ELEMENT SPACE LONG:", st.elementLongSpace));
-  lines.push_back(threeFigureLine("LETTER SPACE:", st.letterSpace));
-  lines.push_back(threeFigureLine("WORD SPACE:", st.wordSpace));
+  lines.push_back(threeFigureLine("ELEMENT SPACE LONG:", f[C::ElementLongSpace]));
+  lines.push_back(threeFigureLine("LETTER SPACE:", f[C::LetterSpace]));
+  lines.push_back(threeFigureLine("WORD SPACE:", f[C::WordSpace]));
   lines.push_back(wordSpeedLine(form, st.wordSpeed));
   return lines;
 }
@@ -108,30 +110,31 @@ std::vector<std::string> internationalStatistics(morse::CodeForm form, double m1
   if (!firstGroupReady(h)) return {};
   morse::LiveAverages means;
   const double elementSpace = measureElements(form, m1, capture, st, means);
-  const double letterSpace = ringMeanDouble(h.letterSpace);
-  const double wordSpace = ringMeanDouble(h.wordSpace);
+  const double letterSpace = ringMeanDouble(h[C::LetterSpace]);
+  const double wordSpace = ringMeanDouble(h[C::WordSpace]);
   means[C::LetterSpace] = letterSpace;
   means[C::WordSpace] = wordSpace;
   st.avgLetterSpace = letterSpace;
+  morse::PerClass<ClassFigures>& f = st.classes;
   const float u = capture.unitMs;
-  st.dot = {quotientOrZero(m1, u), quotientOrZero(markMean(means, C::Dot), u), 0};
-  st.dash = {quotientOrZero(m1, (elementSpace + markMean(means, C::Dash)) / 4),
-             quotientOrZero(markMean(means, C::Dash), u), quotientOrZero(h.dash.last, u)};
-  st.elementSpace = spaceFigures(h.elementSpace, elementSpace, 1, m1, u);
-  if (takeFresh(h.letterSpace)) st.letterSpace = spaceFigures(h.letterSpace, letterSpace, 3, m1, u);
-  if (takeFresh(h.wordSpace)) {
-    st.wordSpace = spaceFigures(h.wordSpace, wordSpace, 7, m1, u);
+  f[C::Dot] = {quotientOrZero(m1, u), quotientOrZero(markMean(means, C::Dot), u), 0};
+  f[C::Dash] = {quotientOrZero(m1, (elementSpace + markMean(means, C::Dash)) / 4),
+                quotientOrZero(markMean(means, C::Dash), u), quotientOrZero(h[C::Dash].last, u)};
+  f[C::ElementSpace] = spaceFigures(h[C::ElementSpace], elementSpace, 1, m1, u);
+  if (takeFresh(h[C::LetterSpace])) f[C::LetterSpace] = spaceFigures(h[C::LetterSpace], letterSpace, 3, m1, u);
+  if (takeFresh(h[C::WordSpace])) {
+    f[C::WordSpace] = spaceFigures(h[C::WordSpace], wordSpace, 7, m1, u);
     st.wordSpeed = morse::wordSpeed(means, form);
   }
 
   std::vector<std::string> lines = speedLines(st);
-  lines.push_back("DOT:" + using_format("###.# WPM", st.dot.wpm) +
-                  ",  WEIGHTING:" + using_format("##.###", st.dot.ratio));
-  lines.push_back(threeFigureLine("DASH:", st.dash));
-  lines.push_back(threeFigureLine("ELEMENT SPACE:", st.elementSpace));
-  if (h.letterSpace.full) lines.push_back(threeFigureLine("LETTER SPACE:", st.letterSpace));
-  if (h.wordSpace.full) {
-    lines.push_back(threeFigureLine("WORD SPACE:", st.wordSpace));
+  lines.push_back("DOT:" + using_format("###.# WPM", f[C::Dot].wpm) +
+                  ",  WEIGHTING:" + using_format("##.###", f[C::Dot].ratio));
+  lines.push_back(threeFigureLine("DASH:", f[C::Dash]));
+  lines.push_back(threeFigureLine("ELEMENT SPACE:", f[C::ElementSpace]));
+  if (h[C::LetterSpace].full) lines.push_back(threeFigureLine("LETTER SPACE:", f[C::LetterSpace]));
+  if (h[C::WordSpace].full) {
+    lines.push_back(threeFigureLine("WORD SPACE:", f[C::WordSpace]));
     lines.push_back(wordSpeedLine(form, st.wordSpeed));
   }
   return lines;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "morse/code_form.h"
+#include "morse/element_class.h"
 #include "recorder/key_capture.h"
 
 namespace recorder {
@@ -25,12 +26,8 @@ struct LiveStatistics {
   float characterSpeed = 0;   // WPM
   float wordSpeed = 0;        // WPM of the standard word
   double avgLetterSpace = 0;  // ms, for the closing space
-  ClassFigures dot;           // International: ratio is the weighting
-  ClassFigures dash;
-  ClassFigures elementSpace;
-  ClassFigures elementLongSpace;
-  ClassFigures letterSpace;
-  ClassFigures wordSpace;
+  // By class; International's dot ratio is the weighting. None for the long dashes.
+  morse::PerClass<ClassFigures> classes;
 };
 
 // Recomputes from the histories, writes the measured unit into capture.unitMs, clears

@@ -3,6 +3,7 @@
 #include "console/console_error.h"
 #include "console/prompt.h"
 #include "morse/recording.h"
+#include "recorder/temporary_file.h"
 
 namespace recorder {
 namespace {
@@ -17,26 +18,14 @@ std::string failureReason(int errorNumber) {
       return "DISK FULL";
     case console::error::path_file_access:
       return "FILE ACCESS ERROR";
+    case console::error::file_exists:
+      return "FILE ALREADY EXISTS";
     default:
       return "ERROR " + std::to_string(errorNumber);
   }
 }
 
-// A failed save leaves no temporary file behind, if it got as far as creating one.
-void discardTemporary(console::Console& console, const std::string& temporary) {
-  try {
-    console.remove_file(temporary);
-  } catch (const console::ConsoleError&) {
-  }
-}
-
 }  // namespace
-
-std::string temporaryNameFor(std::string_view fileName) {
-  const std::size_t folderEnd = fileName.find_last_of("\\/");
-  const std::string_view folder = folderEnd == std::string_view::npos ? "" : fileName.substr(0, folderEnd + 1);
-  return std::string(folder) + "FLSAVE.$$$";
-}
 
 void offerSave(console::Console& console, morse::CodeForm form, float characterSpeed, float wordSpeed,
                std::span<const std::int16_t> values) {
@@ -50,14 +39,13 @@ void offerSave(console::Console& console, morse::CodeForm form, float characterS
     console::prompt_text(console, fileName);
     console.print_text("*** SAVING FILE ***");
     console.new_line();
-    const std::string temporary = temporaryNameFor(fileName);
     try {
-      morse::saveRecording(console, temporary, characterSpeed, wordSpeed, values);
-      console.replace_file(temporary, fileName);
+      TemporaryFile temporary(console, fileName);
+      morse::writeRecording(console, characterSpeed, wordSpeed, values);
+      temporary.moveOver(fileName);
       console.tell_user("saved " + console.host_path(fileName));
       return;
     } catch (const console::ConsoleError& error) {
-      discardTemporary(console, temporary);
       console.print_text("*** " + fileName + " NOT SAVED: " + failureReason(error.number()) + " ***");
       console.new_line();
     }

@@ -13,9 +13,6 @@
 
 namespace recorder {
 
-// The temporary file for a target name: the same folder, a fixed name.
-std::string temporaryNameFor(std::string_view fileName);
-
 // "SAVE FILE OF MORSE CODE (Y/N)", the file name, "*** SAVING FILE ***"; a file that
 // cannot be written is reported with its name and the question comes again, now
 // with "N" as the default.

@@ -4,7 +4,7 @@
 
 #include "console/console_error.h"
 #include "morse/recording.h"
-#include "recorder/recording_save.h"
+#include "recorder/temporary_file.h"
 
 namespace recorder {
 namespace {
@@ -49,9 +49,9 @@ UnsavedRecording::~UnsavedRecording() {
 
 void UnsavedRecording::keep() {
   const std::string name = freeRecoveryName(console_, form_);
-  const std::string temporary = temporaryNameFor(name);
-  morse::saveRecording(console_, temporary, characterSpeed_, wordSpeed_, values_);
-  console_.replace_file(temporary, name);
+  TemporaryFile temporary(console_, name);
+  morse::writeRecording(console_, characterSpeed_, wordSpeed_, values_);
+  temporary.moveOver(name);
   console_.tell_user("the recording was not saved: it is kept in " + console_.host_path(name));
 }
 

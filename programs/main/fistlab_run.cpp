@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "pc/host/headless/input_error.h"
+#include "pc/host/headless/reply_script.h"
 #include "pc/sound_card.h"
 #include "programs/headless_machine.h"
 #include "programs/main/command_line.h"
@@ -123,19 +124,6 @@ std::string read_file(const std::filesystem::path& file) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// One reply per line; a CR before the LF is dropped.
-std::vector<std::string> replies_from(std::string_view text) {
-  std::vector<std::string> replies;
-  while (!text.empty()) {
-    const auto end = text.find('\n');
-    std::string_view reply = text.substr(0, end);
-    if (reply.ends_with('\r')) reply.remove_suffix(1);
-    replies.emplace_back(reply);
-    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-  }
-  return replies;
-}
-
 pc::MicrophoneSource microphone_from(const std::string& text) {
   using Kind = pc::MicrophoneSource::Kind;
   if (text == "none") return {.kind = Kind::NoCard};
@@ -163,7 +151,7 @@ programs::MachineOptions machine_options(const CommandLine& line) {
   }
   programs::MachineOptions options;
   options.directory = *line.directory;
-  if (line.replies_file) options.replies = replies_from(read_file(*line.replies_file));
+  if (line.replies_file) options.replies = pc::parse_reply_script(read_file(*line.replies_file));
   if (line.events_file) {
     try {
       options.events = pc::parse_event_script(read_file(*line.events_file), line.events_file->string());

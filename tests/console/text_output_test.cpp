@@ -81,9 +81,9 @@ TEST(TextOutput, TabToWritesBlanksAndStartsANewRowWhenPastTheColumn) {
 TEST(TextOutput, LocateChecksTheRowsOfTheMode) {
   ConsoleRig rig;
   EXPECT_EQ(error_number([&] { rig.console.locate(25, 80); }), 0);
-  for (auto [row, column] : {std::pair{0, 1}, {26, 1}, {1, 0}, {1, 81}}) {
-    EXPECT_EQ(error_number([&] { rig.console.locate(row, column); }), error::argument_out_of_range)
-        << row << "," << column;
+  for (const auto& at : {std::pair{0, 1}, {26, 1}, {1, 0}, {1, 81}}) {
+    EXPECT_EQ(error_number([&] { rig.console.locate(at.first, at.second); }), error::argument_out_of_range)
+        << at.first << "," << at.second;
   }
   rig.console.set_graphics_mode();
   EXPECT_EQ(error_number([&] { rig.console.locate(30, 1); }), 0);

@@ -69,6 +69,7 @@ TEST(EventScript, MalformedLinesNameFileAndLine) {
            {"\n\n1.5\n", "events.txt:3: unknown event \"\""},
            {"1 key-dn\n", "events.txt:1: unknown event \"key-dn\""},
            {"1 key-down now\n", "events.txt:1: nothing may follow key-down"},
+           {"1 capture 2\n", "events.txt:1: nothing may follow capture"},
            {"1 press\n", "events.txt:1: unknown key \"\""},
            {"1 press F11\n", "events.txt:1: unknown key \"F11\""},
            {"1 press ab\n", "events.txt:1: unknown key \"ab\""},

@@ -51,25 +51,25 @@ TEST(ElementClassesTest, SpaceClassAndPlacement) {
     SpaceLabel expected;
   };
   const Case cases[] = {
-      {american, 0, {SpaceClass::ElementSpace, Placement::Normal}},
-      {american, 122, {SpaceClass::ElementSpace, Placement::Normal}},  // B(1, 1.5) = 1.2247
-      {american, 123, {SpaceClass::ElementLongSpace, Placement::Normal}},
-      {american, 212, {SpaceClass::ElementLongSpace, Placement::Normal}},  // B(1.5, 3) = 2.1213
-      {american, 213, {SpaceClass::LetterSpace, Placement::Short}},
-      {american, 240, {SpaceClass::LetterSpace, Placement::Short}},
-      {american, 241, {SpaceClass::LetterSpace, Placement::Normal}},
-      {american, 375, {SpaceClass::LetterSpace, Placement::Normal}},
-      {american, 376, {SpaceClass::LetterSpace, Placement::Long}},
-      {american, 424, {SpaceClass::LetterSpace, Placement::Long}},
-      {american, 425, {SpaceClass::WordSpace, Placement::Short}},
-      {american, 479, {SpaceClass::WordSpace, Placement::Short}},
-      {american, 480, {SpaceClass::WordSpace, Placement::Normal}},
-      {american, 32768, {SpaceClass::WordSpace, Placement::Normal}},
-      {international, 173, {SpaceClass::ElementSpace, Placement::Normal}},  // B(1, 3) = 1.732
-      {international, 174, {SpaceClass::LetterSpace, Placement::Short}},
-      {international, 457, {SpaceClass::LetterSpace, Placement::Long}},  // B(3, 7) = 4.583
-      {international, 459, {SpaceClass::WordSpace, Placement::Short}},
-      {international, 560, {SpaceClass::WordSpace, Placement::Normal}},
+      {american, 0, {ElementClass::ElementSpace, Placement::Normal}},
+      {american, 122, {ElementClass::ElementSpace, Placement::Normal}},  // B(1, 1.5) = 1.2247
+      {american, 123, {ElementClass::ElementLongSpace, Placement::Normal}},
+      {american, 212, {ElementClass::ElementLongSpace, Placement::Normal}},  // B(1.5, 3) = 2.1213
+      {american, 213, {ElementClass::LetterSpace, Placement::Short}},
+      {american, 240, {ElementClass::LetterSpace, Placement::Short}},
+      {american, 241, {ElementClass::LetterSpace, Placement::Normal}},
+      {american, 375, {ElementClass::LetterSpace, Placement::Normal}},
+      {american, 376, {ElementClass::LetterSpace, Placement::Long}},
+      {american, 424, {ElementClass::LetterSpace, Placement::Long}},
+      {american, 425, {ElementClass::WordSpace, Placement::Short}},
+      {american, 479, {ElementClass::WordSpace, Placement::Short}},
+      {american, 480, {ElementClass::WordSpace, Placement::Normal}},
+      {american, 32768, {ElementClass::WordSpace, Placement::Normal}},
+      {international, 173, {ElementClass::ElementSpace, Placement::Normal}},  // B(1, 3) = 1.732
+      {international, 174, {ElementClass::LetterSpace, Placement::Short}},
+      {international, 457, {ElementClass::LetterSpace, Placement::Long}},  // B(3, 7) = 4.583
+      {international, 459, {ElementClass::WordSpace, Placement::Short}},
+      {international, 560, {ElementClass::WordSpace, Placement::Normal}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(classifySpace(c.limits, c.spaceMs, 100), c.expected) << c.spaceMs;
@@ -83,8 +83,8 @@ TEST(ElementClassesTest, SpaceOnABoundaryBelongsToTheLongerClass) {
   w[ElementClass::LetterSpace] = 1;
   w[ElementClass::WordSpace] = 4;
   const ClassLimits limits = classLimits(w, CodeForm::International);
-  EXPECT_EQ(classifySpace(limits, 99, 50).spaceClass, SpaceClass::LetterSpace);
-  EXPECT_EQ(classifySpace(limits, 100, 50).spaceClass, SpaceClass::WordSpace);
+  EXPECT_EQ(classifySpace(limits, 99, 50).spaceClass, ElementClass::LetterSpace);
+  EXPECT_EQ(classifySpace(limits, 100, 50).spaceClass, ElementClass::WordSpace);
 }
 
 TEST(ElementClassesTest, SpaceLines) {
@@ -94,19 +94,19 @@ TEST(ElementClassesTest, SpaceLines) {
     const char* line;
   };
   const Case cases[] = {
-      {CodeForm::American, {SpaceClass::ElementSpace, Placement::Normal}, "SPACE: | ELE |     |     |     |"},
-      {CodeForm::American, {SpaceClass::ElementLongSpace, Placement::Normal}, "SPACE: |     | ELE |     |     |"},
-      {CodeForm::American, {SpaceClass::LetterSpace, Placement::Long}, "SPACE: |     |     |  LTR|     |"},
-      {CodeForm::American, {SpaceClass::LetterSpace, Placement::Normal}, "SPACE: |     |     | LTR |     |"},
-      {CodeForm::American, {SpaceClass::LetterSpace, Placement::Short}, "SPACE: |     |     |LTR  |     |"},
-      {CodeForm::American, {SpaceClass::WordSpace, Placement::Normal}, "SPACE: |     |     |     | WRD |"},
-      {CodeForm::American, {SpaceClass::WordSpace, Placement::Short}, "SPACE: |     |     |     |WRD  |"},
-      {CodeForm::International, {SpaceClass::ElementSpace, Placement::Normal}, "SPACE: | ELE |     |     |"},
-      {CodeForm::International, {SpaceClass::LetterSpace, Placement::Long}, "SPACE: |     |  LTR|     |"},
-      {CodeForm::International, {SpaceClass::LetterSpace, Placement::Normal}, "SPACE: |     | LTR |     |"},
-      {CodeForm::International, {SpaceClass::LetterSpace, Placement::Short}, "SPACE: |     |LTR  |     |"},
-      {CodeForm::International, {SpaceClass::WordSpace, Placement::Normal}, "SPACE: |     |     | WRD |"},
-      {CodeForm::International, {SpaceClass::WordSpace, Placement::Short}, "SPACE: |     |     |WRD  |"},
+      {CodeForm::American, {ElementClass::ElementSpace, Placement::Normal}, "SPACE: | ELE |     |     |     |"},
+      {CodeForm::American, {ElementClass::ElementLongSpace, Placement::Normal}, "SPACE: |     | ELE |     |     |"},
+      {CodeForm::American, {ElementClass::LetterSpace, Placement::Long}, "SPACE: |     |     |  LTR|     |"},
+      {CodeForm::American, {ElementClass::LetterSpace, Placement::Normal}, "SPACE: |     |     | LTR |     |"},
+      {CodeForm::American, {ElementClass::LetterSpace, Placement::Short}, "SPACE: |     |     |LTR  |     |"},
+      {CodeForm::American, {ElementClass::WordSpace, Placement::Normal}, "SPACE: |     |     |     | WRD |"},
+      {CodeForm::American, {ElementClass::WordSpace, Placement::Short}, "SPACE: |     |     |     |WRD  |"},
+      {CodeForm::International, {ElementClass::ElementSpace, Placement::Normal}, "SPACE: | ELE |     |     |"},
+      {CodeForm::International, {ElementClass::LetterSpace, Placement::Long}, "SPACE: |     |  LTR|     |"},
+      {CodeForm::International, {ElementClass::LetterSpace, Placement::Normal}, "SPACE: |     | LTR |     |"},
+      {CodeForm::International, {ElementClass::LetterSpace, Placement::Short}, "SPACE: |     |LTR  |     |"},
+      {CodeForm::International, {ElementClass::WordSpace, Placement::Normal}, "SPACE: |     |     | WRD |"},
+      {CodeForm::International, {ElementClass::WordSpace, Placement::Short}, "SPACE: |     |     |WRD  |"},
   };
   for (const Case& c : cases) EXPECT_EQ(spaceLineText(c.form, c.label), c.line);
 }

@@ -11,6 +11,7 @@ namespace recorder {
 namespace {
 
 using morse::CodeForm;
+using morse::ElementClass;
 
 // The fast clock at a tick count, as the recorder reads it.
 float tickTime(int ticks) { return static_cast<float>(static_cast<double>(ticks) * 65536 / 1193180) * fastClockScale; }
@@ -114,11 +115,11 @@ TEST(KeyCaptureTest, SpacesGoIntoTheirHistories) {
     const KeyClosedOutcome outcome = onKeyClosed(capture, limits, t);
     ASSERT_TRUE(outcome.space);
   }
-  EXPECT_EQ(capture.histories.elementSpace.last, 60);
-  EXPECT_EQ(capture.histories.letterSpace.last, 180);
-  EXPECT_TRUE(capture.histories.letterSpace.fresh);
-  EXPECT_EQ(capture.histories.wordSpace.last, 420);
-  EXPECT_EQ(capture.histories.dot.position, 4);
+  EXPECT_EQ(capture.histories[ElementClass::ElementSpace].last, 60);
+  EXPECT_EQ(capture.histories[ElementClass::LetterSpace].last, 180);
+  EXPECT_TRUE(capture.histories[ElementClass::LetterSpace].fresh);
+  EXPECT_EQ(capture.histories[ElementClass::WordSpace].last, 420);
+  EXPECT_EQ(capture.histories[ElementClass::Dot].position, 4);
 }
 
 TEST(KeyCaptureTest, FullStoreDropsFurtherValuesAndKeepsAlternating) {

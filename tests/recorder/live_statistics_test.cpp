@@ -9,6 +9,7 @@ namespace recorder {
 namespace {
 
 using morse::CodeForm;
+using morse::ElementClass;
 
 // M1 of a standard word of 50 units.
 constexpr double m1 = 1200;
@@ -20,9 +21,9 @@ void fill(ClassRing& ring, int valueMs, int times = ringSize) {
 CaptureState captureWith(int dot, int dash, int elementSpace) {
   CaptureState capture;
   capture.unitMs = 100;
-  fill(capture.histories.dot, dot);
-  fill(capture.histories.dash, dash);
-  fill(capture.histories.elementSpace, elementSpace);
+  fill(capture.histories[ElementClass::Dot], dot);
+  fill(capture.histories[ElementClass::Dash], dash);
+  fill(capture.histories[ElementClass::ElementSpace], elementSpace);
   return capture;
 }
 
@@ -46,8 +47,8 @@ TEST(LiveStatisticsTest, AmericanFirstGroupOfTheWorkedExample) {
 // hold; kept in double, the character speed is exactly 31.25 and shows as 31.3.
 TEST(LiveStatisticsTest, SpeedsUseTheSpaceMeansInDoublePrecision) {
   CaptureState capture = captureWith(34, 120, 41);
-  capture.histories.elementSpace = {};
-  for (int ms : {41, 41, 41, 41, 42}) addToRing(capture.histories.elementSpace, ms);
+  capture.histories[ElementClass::ElementSpace] = {};
+  for (int ms : {41, 41, 41, 41, 42}) addToRing(capture.histories[ElementClass::ElementSpace], ms);
   LiveStatistics statistics;
   const std::vector<std::string> lines = refreshStatistics(CodeForm::American, m1, capture, statistics);
   ASSERT_GE(lines.size(), 2u);
@@ -58,11 +59,11 @@ TEST(LiveStatisticsTest, SpeedsUseTheSpaceMeansInDoublePrecision) {
 TEST(LiveStatisticsTest, NothingUntilDotDashAndElementSpaceAreFull) {
   for (const CodeForm form : {CodeForm::American, CodeForm::International}) {
     CaptureState capture = captureWith(60, 180, 60);
-    capture.histories.dot = {};
-    fill(capture.histories.dot, 60, 4);
-    fill(capture.histories.elementLongSpace, 120);
-    fill(capture.histories.letterSpace, 180);
-    fill(capture.histories.wordSpace, 420);
+    capture.histories[ElementClass::Dot] = {};
+    fill(capture.histories[ElementClass::Dot], 60, 4);
+    fill(capture.histories[ElementClass::ElementLongSpace], 120);
+    fill(capture.histories[ElementClass::LetterSpace], 180);
+    fill(capture.histories[ElementClass::WordSpace], 420);
     LiveStatistics statistics;
     EXPECT_TRUE(refreshStatistics(form, m1, capture, statistics).empty());
     EXPECT_EQ(capture.unitMs, 100);
@@ -72,14 +73,14 @@ TEST(LiveStatisticsTest, NothingUntilDotDashAndElementSpaceAreFull) {
 
 TEST(LiveStatisticsTest, AmericanSecondGroupNeedsAllThreeSpaceHistories) {
   CaptureState capture = captureWith(60, 180, 60);
-  fill(capture.histories.letterSpace, 180);
-  fill(capture.histories.wordSpace, 360);
-  fill(capture.histories.elementLongSpace, 120, 4);
+  fill(capture.histories[ElementClass::LetterSpace], 180);
+  fill(capture.histories[ElementClass::WordSpace], 360);
+  fill(capture.histories[ElementClass::ElementLongSpace], 120, 4);
   LiveStatistics statistics;
   EXPECT_EQ(refreshStatistics(CodeForm::American, m1, capture, statistics).size(), 5u);
   EXPECT_EQ(statistics.avgLetterSpace, 0);
 
-  addToRing(capture.histories.elementLongSpace, 150);
+  addToRing(capture.histories[ElementClass::ElementLongSpace], 150);
   const std::vector<std::string> lines = refreshStatistics(CodeForm::American, m1, capture, statistics);
   ASSERT_EQ(lines.size(), 9u);
   EXPECT_EQ(lines[5], "ELEMENT SPACE LONG: 19.0 WPM, AVG RATIO:  2.1, LAST RATIO:  2.5");
@@ -88,27 +89,27 @@ TEST(LiveStatisticsTest, AmericanSecondGroupNeedsAllThreeSpaceHistories) {
   // 9 x 60 + 2 x 180 + 4 x 60 + 2 x 126 + 4 x 180 + 360 = 2472 ms for "MORSE".
   EXPECT_EQ(lines[8], "WORD SPEED (MORSE): 24.3 WPM");
   EXPECT_EQ(statistics.avgLetterSpace, 180);
-  EXPECT_FALSE(capture.histories.elementLongSpace.fresh);
-  EXPECT_FALSE(capture.histories.wordSpace.fresh);
+  EXPECT_FALSE(capture.histories[ElementClass::ElementLongSpace].fresh);
+  EXPECT_FALSE(capture.histories[ElementClass::WordSpace].fresh);
 }
 
 TEST(LiveStatisticsTest, FreshGuardedFiguresChangeOnlyWithANewValue) {
   CaptureState capture = captureWith(60, 180, 60);
-  fill(capture.histories.elementLongSpace, 120);
-  fill(capture.histories.letterSpace, 180);
-  fill(capture.histories.wordSpace, 360);
+  fill(capture.histories[ElementClass::ElementLongSpace], 120);
+  fill(capture.histories[ElementClass::LetterSpace], 180);
+  fill(capture.histories[ElementClass::WordSpace], 360);
   LiveStatistics statistics;
   refreshStatistics(CodeForm::American, m1, capture, statistics);
   // Twice as slow: the unit follows at once, the space ratios keep the old unit
   // until their class gets a value.
-  capture.histories.dot = {};
-  capture.histories.elementSpace = {};
-  fill(capture.histories.dot, 120);
-  fill(capture.histories.elementSpace, 120);
+  capture.histories[ElementClass::Dot] = {};
+  capture.histories[ElementClass::ElementSpace] = {};
+  fill(capture.histories[ElementClass::Dot], 120);
+  fill(capture.histories[ElementClass::ElementSpace], 120);
   const std::vector<std::string> lines = refreshStatistics(CodeForm::American, m1, capture, statistics);
   EXPECT_EQ(capture.unitMs, 120);
   EXPECT_EQ(lines[6], "LETTER SPACE: 20.0 WPM, AVG RATIO:  3.0, LAST RATIO:  3.0");
-  addToRing(capture.histories.letterSpace, 360);
+  addToRing(capture.histories[ElementClass::LetterSpace], 360);
   EXPECT_EQ(refreshStatistics(CodeForm::American, m1, capture, statistics)[6],
             "LETTER SPACE: 16.7 WPM, AVG RATIO:  1.8, LAST RATIO:  3.0");
 }
@@ -124,16 +125,16 @@ TEST(LiveStatisticsTest, InternationalLetterAndWordLinesAppearIndependently) {
                        "DASH: 20.0 WPM, AVG RATIO:  3.0, LAST RATIO:  3.0",
                        "ELEMENT SPACE: 20.0 WPM, AVG RATIO:  1.0, LAST RATIO:  1.0",
                    }));
-  fill(capture.histories.wordSpace, 420);
+  fill(capture.histories[ElementClass::WordSpace], 420);
   lines = refreshStatistics(CodeForm::International, m1, capture, statistics);
   ASSERT_EQ(lines.size(), 7u);
   EXPECT_EQ(lines[5], "WORD SPACE: 20.0 WPM, AVG RATIO:  7.0, LAST RATIO:  7.0");
   // Letter spaces never measured count as 0: 10 x 60 + 4 x 180 + 9 x 60 + 420 = 2280 ms.
   EXPECT_EQ(lines[6], "WORD SPEED (PARIS): 26.3 WPM");
-  fill(capture.histories.letterSpace, 180, 4);
+  fill(capture.histories[ElementClass::LetterSpace], 180, 4);
   EXPECT_EQ(refreshStatistics(CodeForm::International, m1, capture, statistics).size(), 7u);
   EXPECT_EQ(statistics.avgLetterSpace, 144);
-  addToRing(capture.histories.letterSpace, 180);
+  addToRing(capture.histories[ElementClass::LetterSpace], 180);
   lines = refreshStatistics(CodeForm::International, m1, capture, statistics);
   ASSERT_EQ(lines.size(), 8u);
   EXPECT_EQ(lines[5], "LETTER SPACE: 20.0 WPM, AVG RATIO:  3.0, LAST RATIO:  3.0");

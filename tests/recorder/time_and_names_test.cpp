@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "recorder/fast_clock.h"
-#include "recorder/recording_save.h"
+#include "recorder/temporary_file.h"
 #include "recorder/time_of_day.h"
 
 namespace recorder {
@@ -44,9 +44,9 @@ TEST(TimeOfDayTest, RepairedClock) {
 }
 
 TEST(RecordingSaveTest, TemporaryFileIsInTheTargetsFolder) {
-  EXPECT_EQ(temporaryNameFor("AM-REC.DAT"), "FLSAVE.$$$");
-  EXPECT_EQ(temporaryNameFor("SUB\\IM-1.DAT"), "SUB\\FLSAVE.$$$");
-  EXPECT_EQ(temporaryNameFor("a/b/x.dat"), "a/b/FLSAVE.$$$");
+  EXPECT_EQ(temporaryNameFor("AM-REC.DAT", 0), "FLSAVE.$$$");
+  EXPECT_EQ(temporaryNameFor("SUB\\IM-1.DAT", 1), "SUB\\FLSAVE1.$$$");
+  EXPECT_EQ(temporaryNameFor("a/b/x.dat", lastTemporaryAttempt), "a/b/FLSAVE99.$$$");
 }
 
 }  // namespace

@@ -76,6 +76,14 @@ void key_sampler(Console& c) {
   c.new_line();
 }
 
+// Writes A, B and C a second apart, asking nothing.
+void slow_writer(Console& c) {
+  for (const char* letter : {"A", "B", "C"}) {
+    c.print_text(letter);
+    c.wait_seconds(1);
+  }
+}
+
 // Resets the DSP at every base a sound card may have and prints those that answered,
 // then the first sample at the last of them.
 void card_prober(Console& c) {
@@ -159,6 +167,16 @@ TEST(HeadlessMachine, TickHandlerSamplesTheScriptedHandKey) {
       run_headless(key_sampler, {.events = pc::parse_event_script("1 key-down\n1.1 key-up\n2 press Esc\n", "e")});
   EXPECT_EQ(result.outcome, MachineOutcome::Ended);
   EXPECT_EQ(result.transcript, " 50 \n");
+}
+
+TEST(HeadlessMachine, ACaptureEventSavesTheScreenAsItStandsThen) {
+  const std::vector<pc::ScriptEvent> events = pc::parse_event_script("0.5 capture\n1.5 capture\n", "e");
+  const MachineResult result = run_headless(slow_writer, {.events = events});
+  ASSERT_EQ(result.captures.size(), 3u);
+  EXPECT_TRUE(result.captures[0].text.starts_with("A\n")) << result.captures[0].text;
+  EXPECT_TRUE(result.captures[1].text.starts_with("AB\n")) << result.captures[1].text;
+  EXPECT_TRUE(result.captures[2].text.starts_with("ABC\n")) << result.captures[2].text;
+  EXPECT_TRUE(run_headless(slow_writer, {.events = events, .capture_screens = false}).captures.empty());
 }
 
 TEST(HeadlessMachine, TheSoundCardSitsWhereAskedAndHearsTheMicrophone) {

@@ -2,10 +2,9 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -38,19 +37,15 @@ INSTANTIATE_TEST_SUITE_P(Sdl, FistlabCommandTest,
 // The terminal output of fistlab PROGRAM run in SDL's dummy window with ALSA finding
 // no sound device at all, ended by SIGTERM once it has said something (or after 10 s).
 std::string terminal_without_sound_device(const std::string& program) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("fistlab-nosound-" + program);
-  std::filesystem::create_directories(dir);
-  std::ofstream(dir / "alsa.conf").flush();
-  const std::string command = "cd " + dir.string() + " && { env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa " +
+  const test_support::ScratchDirectory dir;
+  dir.write("alsa.conf", "");
+  const std::string command = "cd " + dir.path().string() + " && { env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa " +
                               "ALSA_CONFIG_PATH=alsa.conf ASAN_OPTIONS=detect_leaks=0 " +
                               std::string(FISTLAB_BINARY_DIR) + "/programs/fistlab " + program + " --dir " +
                               FISTLAB_KIT_DIR + " >out.txt 2>err.txt & pid=$!; for i in $(seq 100); do " +
                               "[ -s err.txt ] && break; sleep 0.1; done; sleep 0.3; kill -TERM $pid; wait $pid; }";
   std::system(command.c_str());
-  std::stringstream err;
-  err << std::ifstream(dir / "err.txt").rdbuf();
-  std::filesystem::remove_all(dir);
-  return err.str();
+  return dir.read("err.txt");
 }
 
 // One line of fistlab's own, nothing from the sound libraries; and no microphone is

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,12 +14,12 @@
 #include "console/console.h"
 #include "console/program_run.h"
 #include "pc/host/headless/headless_host.h"
-#include "pc/host/headless/png_writer.h"
 #include "pc/host/sdl/sdl_host.h"
 #include "pc/host/sdl/sdl_keyboard.h"
 #include "pc/pc.h"
 #include "programs/headless_machine.h"
 #include "tests/sdl/typing_host.h"
+#include "tests/support/capture_png.h"
 #include "tests/support/snapshot_host.h"
 
 namespace fistlab_test {
@@ -84,14 +83,8 @@ inline void write_mismatch(const std::filesystem::path& dir, std::size_t reply, 
   for (std::size_t i = 0; i < std::min(indices.size(), actual.pixels.size()); ++i) {
     actual.pixels[i] = static_cast<std::uint8_t>(indices[i] < 0 ? 13 : indices[i]);
   }
-  std::filesystem::create_directories(dir);
-  const auto write = [&](const std::string& name, const pc::Picture& picture) {
-    const std::vector<std::uint8_t> png = pc::encode_png(picture);
-    std::ofstream(dir / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  };
-  write("reply-" + std::to_string(reply) + "-expected.png", expected.picture);
-  write("reply-" + std::to_string(reply) + "-actual.png", actual);
+  test_support::write_capture_png(dir / ("reply-" + std::to_string(reply) + "-expected.png"), expected.picture);
+  test_support::write_capture_png(dir / ("reply-" + std::to_string(reply) + "-actual.png"), actual);
   ADD_FAILURE() << "reply " << reply << ": the window differs from the headless picture; see " << dir.string();
 }
 

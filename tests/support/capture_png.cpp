@@ -3,7 +3,10 @@
 #include <zlib.h>
 
 #include <cstddef>
+#include <fstream>
 #include <string>
+
+#include "pc/host/headless/png_writer.h"
 
 namespace test_support {
 namespace {
@@ -48,6 +51,13 @@ std::optional<pc::Picture> decode_capture_png(const std::vector<std::uint8_t>& b
     picture.pixels.insert(picture.pixels.end(), first, first + static_cast<std::ptrdiff_t>(width));
   }
   return picture;
+}
+
+void write_capture_png(const std::filesystem::path& file, const pc::Picture& picture) {
+  std::filesystem::create_directories(file.parent_path());
+  const std::vector<std::uint8_t> png = pc::encode_png(picture);
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 }
 
 }  // namespace test_support

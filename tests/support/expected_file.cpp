@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace test_support {
@@ -43,28 +47,45 @@ std::string shown(std::string_view line) {
 
 enum class Edit { Keep, Remove, Add };
 
-// The shortest edit from one list of lines to the other (longest common subsequence).
+// The shortest edit from one list of lines to the other (longest common subsequence)
+// between their common first and last lines. A middle too large for the table is
+// shown whole, removed and added.
 std::vector<std::pair<Edit, std::string_view>> edits(const std::vector<std::string_view>& from,
                                                      const std::vector<std::string_view>& to) {
-  const std::size_t n = from.size(), m = to.size();
-  std::vector<std::vector<std::size_t>> common(n + 1, std::vector<std::size_t>(m + 1, 0));
-  for (std::size_t i = n; i-- > 0;) {
-    for (std::size_t j = m; j-- > 0;) {
-      common[i][j] = from[i] == to[j] ? common[i + 1][j + 1] + 1 : std::max(common[i + 1][j], common[i][j + 1]);
-    }
+  constexpr std::size_t largest_table = 4'000'000;
+  std::size_t head = 0, tail = 0;
+  while (head < from.size() && head < to.size() && from[head] == to[head]) ++head;
+  while (tail < from.size() - head && tail < to.size() - head &&
+         from[from.size() - 1 - tail] == to[to.size() - 1 - tail]) {
+    ++tail;
   }
+  const std::size_t n = from.size() - head - tail, m = to.size() - head - tail;
   std::vector<std::pair<Edit, std::string_view>> script;
-  std::size_t i = 0, j = 0;
-  while (i < n || j < m) {
-    if (i < n && j < m && from[i] == to[j]) {
-      script.emplace_back(Edit::Keep, from[i++]);
-      ++j;
-    } else if (i < n && (j == m || common[i + 1][j] >= common[i][j + 1])) {
-      script.emplace_back(Edit::Remove, from[i++]);
-    } else {
-      script.emplace_back(Edit::Add, to[j++]);
+  for (std::size_t k = 0; k < head; ++k) script.emplace_back(Edit::Keep, from[k]);
+  const std::span<const std::string_view> a(from.data() + head, n), b(to.data() + head, m);
+  if ((n + 1) * (m + 1) > largest_table) {
+    for (std::size_t i = 0; i < n; ++i) script.emplace_back(Edit::Remove, a[i]);
+    for (std::size_t j = 0; j < m; ++j) script.emplace_back(Edit::Add, b[j]);
+  } else {
+    std::vector<std::vector<std::size_t>> common(n + 1, std::vector<std::size_t>(m + 1, 0));
+    for (std::size_t i = n; i-- > 0;) {
+      for (std::size_t j = m; j-- > 0;) {
+        common[i][j] = a[i] == b[j] ? common[i + 1][j + 1] + 1 : std::max(common[i + 1][j], common[i][j + 1]);
+      }
+    }
+    std::size_t i = 0, j = 0;
+    while (i < n || j < m) {
+      if (i < n && j < m && a[i] == b[j]) {
+        script.emplace_back(Edit::Keep, a[i++]);
+        ++j;
+      } else if (i < n && (j == m || common[i + 1][j] >= common[i][j + 1])) {
+        script.emplace_back(Edit::Remove, a[i++]);
+      } else {
+        script.emplace_back(Edit::Add, b[j++]);
+      }
     }
   }
+  for (std::size_t k = from.size() - tail; k < from.size(); ++k) script.emplace_back(Edit::Keep, from[k]);
   return script;
 }
 

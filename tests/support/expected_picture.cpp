@@ -9,19 +9,11 @@
 #include <iterator>
 #include <vector>
 
-#include "pc/host/headless/png_writer.h"
 #include "tests/support/capture_png.h"
 #include "tests/support/expected_file.h"
 
 namespace test_support {
 namespace {
-
-void write_png(const std::filesystem::path& file, const pc::Picture& picture) {
-  std::filesystem::create_directories(file.parent_path());
-  const std::vector<std::uint8_t> png = pc::encode_png(picture);
-  std::ofstream(file, std::ios::binary)
-      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-}
 
 // Differing pixels bright red on a dimmed copy of the expected picture (blue where
 // the sizes differ).
@@ -43,7 +35,7 @@ pc::Picture difference(const pc::Picture& expected, const pc::Picture& actual) {
 ::testing::AssertionResult matches_picture(const pc::Picture& actual, const std::string& name) {
   const std::filesystem::path file = test_data_file(name);
   if (std::getenv("FISTLAB_UPDATE_EXPECTED") != nullptr) {
-    write_png(file, actual);
+    write_capture_png(file, actual);
     return ::testing::AssertionSuccess();
   }
   std::ifstream in(file, std::ios::binary);
@@ -63,8 +55,8 @@ pc::Picture difference(const pc::Picture& expected, const pc::Picture& actual) {
   const std::filesystem::path out = std::filesystem::path(FISTLAB_BINARY_DIR) / "picture-differences" / name;
   const std::filesystem::path actual_file = out.parent_path() / (out.stem().string() + "-actual.png");
   const std::filesystem::path difference_file = out.parent_path() / (out.stem().string() + "-difference.png");
-  write_png(actual_file, actual);
-  write_png(difference_file, difference(*expected, actual));
+  write_capture_png(actual_file, actual);
+  write_capture_png(difference_file, difference(*expected, actual));
   return ::testing::AssertionFailure() << "the picture differs from " << file.string() << ": " << expected->width << "x"
                                        << expected->height << " expected, " << actual.width << "x" << actual.height
                                        << " actual, " << differing << " pixels differ; see " << actual_file.string()

@@ -62,6 +62,7 @@ void HeadlessHost::poll_input(Pc& pc) {
     const ScriptEvent& event = script_.events[next_event_];
     if (event.kind == ScriptEvent::Kind::Press) pc.push_key(event.key);
     if (event.kind == ScriptEvent::Kind::Break) stop(pc, StopCause::BreakEvent);
+    if (event.kind == ScriptEvent::Kind::Capture && script_.capture_screens) capture(pc.screen());
   }
   if (now_ns_ >= limit_ns_) stop(pc, StopCause::TimeLimit);
   update_next_due();

@@ -104,10 +104,12 @@ ScriptEvent parse_line(std::string_view line, const std::string& where) {
   }
   const std::string_view event_name = next_word(rest);
   std::optional<ScriptEvent> event;
-  if (event_name == "key-down" || event_name == "key-up") {
+  if (event_name == "key-down" || event_name == "key-up" || event_name == "capture") {
     if (!trimmed(rest).empty()) throw HeadlessInputError(where + ": nothing may follow " + std::string(event_name));
     event = ScriptEvent{};
-    event->kind = event_name == "key-down" ? ScriptEvent::Kind::HandKeyDown : ScriptEvent::Kind::HandKeyUp;
+    event->kind = event_name == "key-down" ? ScriptEvent::Kind::HandKeyDown
+                  : event_name == "key-up" ? ScriptEvent::Kind::HandKeyUp
+                                           : ScriptEvent::Kind::Capture;
   } else if (event_name == "press") {
     const std::string_view key_name = trimmed(rest);
     event = pressed(key_name);
@@ -118,7 +120,7 @@ ScriptEvent parse_line(std::string_view line, const std::string& where) {
     }
   } else {
     throw HeadlessInputError(where + ": unknown event \"" + std::string(event_name) +
-                             "\" (key-down, key-up or press NAME)");
+                             "\" (key-down, key-up, press NAME or capture)");
   }
   event->at_ns = static_cast<std::uint64_t>(std::llround(seconds * 1e9));
   return *event;

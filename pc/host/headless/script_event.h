@@ -2,6 +2,7 @@
 //   key-down, key-up      the hand key closes or opens
 //   press NAME            a key: Esc, Enter, Backspace, Left, F1..F10, Space, Ctrl-C,
 //                         Ctrl-Break, or one printable character
+//   capture               a screen capture of the screen as it stands then
 // Blank lines and lines starting with # are skipped.
 #pragma once
 
@@ -15,7 +16,7 @@
 namespace pc {
 
 struct ScriptEvent {
-  enum class Kind { HandKeyDown, HandKeyUp, Press, Break };
+  enum class Kind { HandKeyDown, HandKeyUp, Press, Break, Capture };
   std::uint64_t at_ns = 0;
   Kind kind = Kind::Press;
   KeyStroke key;  // Press only
