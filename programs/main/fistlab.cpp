@@ -31,9 +31,40 @@ std::optional<int> scale_from(std::string_view text) {
   return text[0] - '0';
 }
 
+// What --help says after the options: the programs, the keys of the window, the folder
+// the program works in and where its recordings go.
+std::string help_footer() {
+  std::string text = "Programs:\n";
+  for (const programs::ProgramEntry& entry : programs::all_programs()) {
+    std::string line = "  " + std::string(entry.name);
+    line.resize(12, ' ');
+    text += line + std::string(entry.summary) + (entry.main == nullptr ? " (not built yet)" : "") + "\n";
+  }
+  text +=
+      "\nKeys in the window:\n"
+      "  Space, the left mouse button or joystick button 1   the hand key\n"
+      "  F11                                                 the next window size\n"
+      "  Alt+Enter                                           fullscreen on and off\n"
+      "  Ctrl-C, Ctrl-Break, closing the window              end the program\n";
+  std::string folder;
+  try {
+    const std::filesystem::path location = programs::default_folder_location();
+    folder = (location == "." ? std::filesystem::current_path() : location).string();
+  } catch (const programs::UserFolderError& failure) {
+    folder = std::string("none: ") + failure.what();
+  }
+  text += "\nFolder without --dir: " + folder +
+          "\n  The program reads its settings, send texts and recordings there. The recorders save"
+          "\n  there, under the name typed (AM-REC.DAT, IM-REC.DAT unless another is typed); a"
+          "\n  recording the program ends before it is saved is kept as AM-RECOV.DAT or"
+          "\n  IM-RECOV.DAT there, and the terminal names every file written.";
+  return text;
+}
+
 // Every option of the command, one line each.
 void add_options(command_line::Command& command, Options& options) {
   CLI::App& app = command.app();
+  app.footer(help_footer());
   app.add_option("PROGRAM", options.program, "One of: " + programs::program_names())->type_name("");
   app.add_option("--dir", options.dir,
                  "The program's current directory (default: ., or the user's own folder when installed)")

@@ -48,6 +48,23 @@ std::string terminal_without_sound_device(const std::string& program) {
   return dir.read("err.txt");
 }
 
+// The help a new user needs before the window opens: every program, the keys, the folder.
+TEST(FistlabTerminalTest, HelpNamesTheProgramsTheKeysAndTheFolder) {
+  const std::filesystem::path help = std::filesystem::temp_directory_path() / "fistlab-help.txt";
+  const std::string command = "cd " + std::filesystem::temp_directory_path().string() + " && " +
+                              std::string(FISTLAB_BINARY_DIR) + "/programs/fistlab --help >" + help.string();
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::stringstream text;
+  text << std::ifstream(help).rdbuf();
+  std::filesystem::remove(help);
+  for (const char* wanted : {"keldrin ", "varnost ", "ostbrook ", "quenlow ", "tillamar ", "marrowby ", "hand key",
+                             "F11", "Alt+Enter", "Ctrl-C", "AM-RECOV.DAT"}) {
+    EXPECT_NE(text.str().find(wanted), std::string::npos) << wanted;
+  }
+  const std::string folder = std::filesystem::temp_directory_path().lexically_normal().string();
+  EXPECT_NE(text.str().find("Folder without --dir: " + folder), std::string::npos) << text.str();
+}
+
 // One line of fistlab's own, nothing from the sound libraries; and no microphone is
 // asked for by a program that does not read the sound card.
 TEST(FistlabTerminalTest, NoSoundDeviceIsOneLine) {

@@ -275,7 +275,13 @@ void SdlHost::handle_key_down(const SDL_KeyboardEvent& key) {
   // The Space bar is the hand key; what it types comes with its text input.
   if (scancode == SDL_SCANCODE_SPACE) return;
   if (scancode == SDL_SCANCODE_F11) {
-    if (key.repeat == 0) window_->next_scale();
+    if (key.repeat == 0) window_->next_size();
+    redraw_wanted_ = true;
+    return;
+  }
+  const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
+  if (enter && (modifiers & KMOD_ALT) != 0) {
+    if (key.repeat == 0) window_->toggle_fullscreen();
     redraw_wanted_ = true;
     return;
   }
