@@ -74,8 +74,7 @@ std::optional<KeyEdge> ToneDetector::push(float sample) {
       ++floor_samples_;
       const double weight = std::max(1.0 / static_cast<double>(floor_samples_), dt / settings_.floor_seconds);
       const bool noise = !floor_known || value < settings_.least_signal_to_floor * noise_floor();
-      if (value < middle || (first && noise))
-        floor_power_ += weight * (value * value - floor_power_);
+      if (value < middle || (first && noise)) floor_power_ += weight * (value * value - floor_power_);
       level_ *= 1 - dt / settings_.level_decay_seconds;
     }
     if (floor_known && value > opening) {
