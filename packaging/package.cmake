@@ -5,14 +5,18 @@ set(CPACK_PACKAGE_VENDOR "the fistlab developers")
 set(CPACK_PACKAGE_CONTACT "${FISTLAB_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "record and analyze the timing of hand-sent Morse code")
 set(CPACK_PACKAGE_DESCRIPTION
-    "fistlab is a kit of programs for ham operators and telegraph hobbyists who want to see\n"
-    "their own fist, in American or International Morse. The recorders Ostbrook and\n"
-    "Quenlow time every mark and space keyed on a hand key (the Space bar, a mouse button\n"
-    "or a joystick button) to about two milliseconds, sound a sidetone and show live\n"
-    "statistics. The analyzers Keldrin and Varnost sort a recording into element classes,\n"
-    "report averages, ratios, speeds and standard deviations, draw histograms and decode\n"
-    "the recording word by word. fistlab-run runs any of them on a scripted headless\n"
-    "machine.")
+    "fistlab is a kit of programs for ham operators and telegraph hobbyists who\n"
+    "want to see their own fist, in American or International Morse. The\n"
+    "recorders Ostbrook and Quenlow time every mark and space keyed on a hand key\n"
+    "(the Space bar, a mouse button or a joystick button) to about two\n"
+    "milliseconds, sound a sidetone and show live statistics. The analyzers\n"
+    "Keldrin and Varnost sort a recording into element classes, report averages,\n"
+    "ratios, speeds and standard deviations, draw histograms and decode the\n"
+    "recording word by word. The scopes show the microphone trace by trace:\n"
+    "Tillamar a keyed tone through a band-pass filter, Marrowby the plain signal\n"
+    "or its envelope. fistlab-run runs any of them on a scripted headless machine;\n"
+    "fist-events keys a text with a model of a human fist and fist-from-audio\n"
+    "makes a recording from a recorded keyed tone.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

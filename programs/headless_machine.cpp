@@ -41,6 +41,7 @@ MachineResult run_headless(console::ProgramMain main, const MachineOptions& opti
   pc::HeadlessHost host({.replies = options.replies,
                          .events = options.events,
                          .microphone = options.microphone,
+                         .audio_key = options.audio_key,
                          .max_seconds = options.max_seconds,
                          .capture_screens = options.capture_screens});
   pc::Pc machine(host, {.current_directory = options.directory,
@@ -65,6 +66,7 @@ MachineResult run_headless(console::ProgramMain main, const MachineOptions& opti
   result.speaker_log = host.speaker_log();
   result.replies_used = host.replies_used();
   result.told_user = host.told_user();
+  result.audio_key_report = host.audio_key_report();
   result.virtual_seconds = static_cast<double>(host.now_ns()) / 1e9;
   return result;
 }

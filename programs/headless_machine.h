@@ -24,6 +24,7 @@ struct MachineOptions {
   std::vector<std::string> replies{};     // one per reply entry, without its Enter
   std::vector<pc::ScriptEvent> events{};
   pc::MicrophoneSource microphone{};
+  std::optional<pc::AudioKeyChoice> audio_key{};                // the hand key heard through the microphone
   std::uint16_t sound_card_base = pc::sound_card_default_base;  // when the microphone is not "none"
   double max_seconds = 600;  // virtual seconds; then the run ends as a Ctrl-Break would
   double start_seconds_since_midnight = 12 * 3600.0;
@@ -50,6 +51,7 @@ struct MachineResult {
   std::optional<int> ending_error;
   // What the program told the user beside the screen (a file saved, a recording kept).
   std::vector<std::string> told_user;
+  std::string audio_key_report;  // what the audio key found; empty without one
   double virtual_seconds = 0;
   // 0 the program ended itself, 3 the runner ended it, 1 the run failed.
   int exit_status() const;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "programs/keldrin.h"
+#include "programs/marrowby.h"
 #include "programs/ostbrook.h"
 #include "programs/quenlow.h"
 #include "programs/tillamar.h"
@@ -17,7 +18,7 @@ constexpr std::array<ProgramEntry, 6> table{{
     {"ostbrook", "Ostbrook", "American Morse recorder", ostbrook_main, {.speaker = true}},
     {"quenlow", "Quenlow", "International Morse recorder", quenlow_main, {.speaker = true}},
     {"tillamar", "Tillamar", "filtered microphone scope", tillamar_main, {.speaker = true, .sound_card = true}},
-    {"marrowby", "Marrowby", "microphone oscilloscope", nullptr, {.sound_card = true}},
+    {"marrowby", "Marrowby", "microphone oscilloscope", marrowby_main, {.sound_card = true}},
 }};
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "scope/band_pass_filter.h"
 #include "scope/scope_clock.h"
+#include "scope/scope_screen.h"
 #include "scope/sound_blaster.h"
 #include "scope/tillamar_settings.h"
 #include "scope/tillamar_status.h"
@@ -14,16 +15,8 @@ namespace {
 
 using console::Console;
 
-constexpr int columns = 640;
 constexpr int first_trace_top = 100;
 constexpr int last_trace_top = 450;
-constexpr int trace_spacing = 50;
-constexpr std::string_view esc_key = "\x1b";
-
-void print_line(Console& console, std::string_view text) {
-  console.print_text(text);
-  console.new_line();
-}
 
 void show_banner(Console& console) {
   console.new_line();
@@ -89,7 +82,7 @@ void run_tillamar(Console& console) {
       sweep.timing.sample_count += 1;
     }
     check();
-    sweep.column = (sweep.column + 1) % columns;
+    sweep.column = (sweep.column + 1) % sweep_columns;
     if (sweep.column != 0) continue;
 
     check();

@@ -18,6 +18,7 @@
 #include "pc/sound_card.h"
 #include "programs/headless_machine.h"
 #include "programs/main/command_line.h"
+#include "programs/main/key_source_choice.h"
 #include "programs/program_table.h"
 #include "programs/user_folder.h"
 
@@ -42,6 +43,7 @@ struct CommandLine {
   double max_seconds = programs::MachineOptions{}.max_seconds;
   double clock_seconds = programs::MachineOptions{}.start_seconds_since_midnight;
   std::string microphone = "silence";
+  std::optional<pc::AudioKeyChoice> audio_key;  // none: the key is the scripted events
   std::uint16_t sound_card_base = programs::MachineOptions{}.sound_card_base;
 };
 
@@ -87,6 +89,14 @@ std::optional<double> positive_seconds_from(std::string_view text) {
   return seconds;
 }
 
+// The scripted key events, or a key heard through the microphone.
+std::optional<std::optional<pc::AudioKeyChoice>> key_from(std::string_view text) {
+  if (text == "events") return std::optional<pc::AudioKeyChoice>{};
+  const std::optional<command_line::KeySourceChoice> choice = command_line::key_source_from(text);
+  if (!choice || choice->kind != command_line::KeySourceChoice::Kind::Audio) return std::nullopt;
+  return pc::AudioKeyChoice{.tone_hz = choice->tone_hz};
+}
+
 // Every option of the command, one line each.
 void add_options(command_line::Command& command, CommandLine& line) {
   CLI::App& app = command.app();
@@ -111,6 +121,10 @@ void add_options(command_line::Command& command, CommandLine& line) {
   app.add_option("--microphone", line.microphone, "What the sound card hears")
       ->type_name("none|silence|tone[:HZ]|FILE.wav")
       ->capture_default_str();
+  command
+      .add_read_option("--key", line.audio_key, key_from, "is not events, audio or audio:HZ (50 to 20000 Hz)",
+                       "The hand key: the scripted events (the default) or the tone the microphone hears")
+      ->type_name("events|audio[:HZ]");
   command
       .add_read_option("--sound-card-base", line.sound_card_base, sound_card_base_from,
                        "is not a sound card base 210, 220, ... 280 (hexadecimal)",
@@ -160,6 +174,10 @@ programs::MachineOptions machine_options(const CommandLine& line) {
     }
   }
   options.microphone = microphone_from(line.microphone);
+  using Kind = pc::MicrophoneSource::Kind;
+  if (line.audio_key && (options.microphone.kind == Kind::NoCard || options.microphone.kind == Kind::Silence))
+    throw BadInvocation{"--key audio listens to the microphone: give --microphone tone[:HZ] or a sound file"};
+  options.audio_key = line.audio_key;
   options.sound_card_base = line.sound_card_base;
   options.max_seconds = line.max_seconds;
   options.start_seconds_since_midnight = line.clock_seconds;
@@ -207,6 +225,7 @@ int main(int argc, char** argv) {
 
   try {
     const programs::MachineResult result = programs::run_headless(line.program, options);
+    if (!result.audio_key_report.empty()) std::cerr << "fistlab-run: " << result.audio_key_report << "\n";
     if (line.transcript_file) {
       programs::write_file(*line.transcript_file, result.transcript);
     } else {

@@ -279,7 +279,7 @@ std::vector<std::uint8_t> wav_bytes(std::uint16_t channels, std::uint16_t bits, 
   return out;
 }
 
-TEST(HeadlessHost, WavMicrophoneReadsPcmMonoAndRejectsTheRest) {
+TEST(HeadlessHost, WavMicrophoneReadsTheFirstChannelAndRejectsWhatIsNoSound) {
   const test_support::ScratchDirectory scratch;
   const std::filesystem::path& dir = scratch.path();
 
@@ -295,9 +295,11 @@ TEST(HeadlessHost, WavMicrophoneReadsPcmMonoAndRejectsTheRest) {
   const MicrophoneSource sixteen = load_wav_microphone(dir / "sixteen.wav");
   EXPECT_EQ(sixteen.samples, (std::vector<std::uint8_t>{0, 255, 128}));
 
-  write_file(dir / "stereo.wav", wav_bytes(2, 16, {0, 0, 0, 0}));
+  write_file(dir / "stereo.wav", wav_bytes(2, 16, {0x00, 0x80, 0xFF, 0x7F, 0x00, 0x40, 0x00, 0x00}));
+  EXPECT_EQ(load_wav_microphone(dir / "stereo.wav").samples, (std::vector<std::uint8_t>{0, 192}));
+
   write_file(dir / "text.wav", {'h', 'e', 'l', 'l', 'o'});
-  for (const char* name : {"stereo.wav", "text.wav", "missing.wav"}) {
+  for (const char* name : {"text.wav", "missing.wav"}) {
     try {
       load_wav_microphone(dir / name);
       ADD_FAILURE() << name << " was accepted";

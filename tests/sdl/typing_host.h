@@ -19,11 +19,14 @@
 
 namespace fistlab_test {
 
-// Every call goes to the SDL host; only the reply entry is the typing user's.
+// Every call goes to the SDL host; only the reply entry is the typing user's, and
+// the text the program writes is kept.
 class TypingHost final : public pc::Host {
  public:
   TypingHost(pc::SdlHost& sdl, std::vector<std::string> replies, std::function<void(const pc::Screen&)> look)
       : sdl_(sdl), replies_(std::move(replies)), look_(std::move(look)) {}
+
+  std::string transcript;
 
   std::uint64_t now_ns() override { return sdl_.now_ns(); }
   void charge(pc::Operation operation) override { sdl_.charge(operation); }
@@ -34,7 +37,10 @@ class TypingHost final : public pc::Host {
   void speaker_changed(std::uint64_t at_ns, pc::SpeakerState state) override { sdl_.speaker_changed(at_ns, state); }
   std::uint8_t microphone_sample(std::uint64_t at_ns) override { return sdl_.microphone_sample(at_ns); }
   bool has_sound_card() const override { return sdl_.has_sound_card(); }
-  void text_output(std::string_view text) override { sdl_.text_output(text); }
+  void text_output(std::string_view text) override {
+    transcript += text;
+    sdl_.text_output(text);
+  }
   void present(const pc::Screen& screen) override { sdl_.present(screen); }
 
   void reply_wanted(pc::Pc& machine) override {

@@ -59,14 +59,17 @@ TEST_P(ToneKeyTest, FindsEveryElementWithinTwoMilliseconds) {
   EXPECT_LT(worst_error_ms(truth, analysis.edges), 2.0);
   EXPECT_NEAR(analysis.edges.front().at_seconds, truth.front().at_seconds, 0.002);
 
-  AudioKey live(signal.sample_rate_hz, std::nullopt);
-  std::vector<KeyEdge> live_edges;
-  for (std::size_t at = 0; at < signal.samples.size(); at += 256)
-    live.push(std::span(signal.samples).subspan(at, std::min<std::size_t>(256, signal.samples.size() - at)),
-              live_edges);
-  ASSERT_EQ(live_edges.size(), truth.size());
-  EXPECT_LT(worst_error_ms(truth, live_edges), 2.5);
-  EXPECT_NEAR(live_edges.front().at_seconds, truth.front().at_seconds, 0.002);
+  // The live key as a capture device feeds it, and with the whole signal at once.
+  for (const std::size_t block : {std::size_t{256}, signal.samples.size()}) {
+    SCOPED_TRACE(block);
+    AudioKey live(signal.sample_rate_hz, std::nullopt);
+    std::vector<KeyEdge> live_edges;
+    for (std::size_t at = 0; at < signal.samples.size(); at += block)
+      live.push(std::span(signal.samples).subspan(at, std::min(block, signal.samples.size() - at)), live_edges);
+    ASSERT_EQ(live_edges.size(), truth.size());
+    EXPECT_LT(worst_error_ms(truth, live_edges), 2.5);
+    EXPECT_NEAR(live_edges.front().at_seconds, truth.front().at_seconds, 0.002);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ToneKeyTest,

@@ -25,8 +25,17 @@ HeadlessHost::HeadlessHost(HeadlessScript script, OperationCosts costs) : script
                   : 0;
   sort_by_time(script_.events);
   for (const ScriptEvent& event : script_.events) {
-    if (event.kind == ScriptEvent::Kind::HandKeyDown) hand_key_changes_.push_back({.at_ns = event.at_ns, .down = true});
-    if (event.kind == ScriptEvent::Kind::HandKeyUp) hand_key_changes_.push_back({.at_ns = event.at_ns, .down = false});
+    if (event.kind == ScriptEvent::Kind::HandKeyDown)
+      scripted_key_changes_.push_back({.at_ns = event.at_ns, .down = true});
+    if (event.kind == ScriptEvent::Kind::HandKeyUp)
+      scripted_key_changes_.push_back({.at_ns = event.at_ns, .down = false});
+  }
+  if (script_.audio_key) {
+    AudioHandKey heard = audio_hand_key(script_.microphone, scripted_key_changes_, *script_.audio_key);
+    hand_key_changes_ = std::move(heard.changes);
+    audio_key_report_ = std::move(heard.report);
+  } else {
+    hand_key_changes_ = scripted_key_changes_;
   }
   update_next_due();
 }
@@ -80,16 +89,12 @@ void HeadlessHost::stop(Pc& pc, StopCause cause) {
   stopped_at_ns_ = now_ns_;
 }
 
-bool HeadlessHost::hand_key_down(std::uint64_t at_ns) {
-  const auto after = std::upper_bound(hand_key_changes_.begin(), hand_key_changes_.end(), at_ns,
-                                      [](std::uint64_t t, const HandKeyChange& change) { return t < change.at_ns; });
-  return after != hand_key_changes_.begin() && std::prev(after)->down;
-}
+bool HeadlessHost::hand_key_down(std::uint64_t at_ns) { return key_down_at(hand_key_changes_, at_ns); }
 
 void HeadlessHost::speaker_changed(std::uint64_t at_ns, SpeakerState state) { speaker_log_.push_back({at_ns, state}); }
 
 std::uint8_t HeadlessHost::microphone_sample(std::uint64_t at_ns) {
-  return microphone_sample_at(script_.microphone, at_ns, hand_key_down(at_ns));
+  return microphone_sample_at(script_.microphone, at_ns, key_down_at(scripted_key_changes_, at_ns));
 }
 
 bool HeadlessHost::has_sound_card() const { return script_.microphone.kind != MicrophoneSource::Kind::NoCard; }

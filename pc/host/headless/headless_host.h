@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "pc/host.h"
+#include "pc/host/headless/audio_hand_key.h"
 #include "pc/host/headless/microphone_source.h"
 #include "pc/host/headless/script_event.h"
 #include "pc/operation_costs.h"
@@ -19,6 +21,9 @@ struct HeadlessScript {
   std::vector<std::string> replies{};  // one per reply entry, typed without its Enter
   std::vector<ScriptEvent> events{};   // taken in time order, those of one time as given
   MicrophoneSource microphone{};
+  // The hand key heard through the microphone instead of taken from the key events
+  // (which still key the microphone's tone).
+  std::optional<AudioKeyChoice> audio_key{};
   // Virtual seconds after which the run ends as a Ctrl-Break would end it.
   double max_seconds = 600;
   bool capture_screens = false;
@@ -72,6 +77,8 @@ class HeadlessHost : public Host {
   StopCause stop_cause() const { return stop_cause_; }
   const std::vector<std::string>& told_user() const { return told_user_; }
   std::size_t replies_used() const { return next_reply_; }
+  // What the audio key found (its pitch and delay); empty without one.
+  const std::string& audio_key_report() const { return audio_key_report_; }
 
   // How long a program may run on after the runner asked it to stop.
   static constexpr std::uint64_t halt_grace_ns = 10'000'000'000;
@@ -85,13 +92,11 @@ class HeadlessHost : public Host {
   Pc* pc_ = nullptr;
   std::uint64_t now_ns_ = 0;
   std::uint64_t limit_ns_ = 0;
-  std::uint64_t next_due_ns_ = 0;  // the next scripted event or the time limit
-  std::size_t next_event_ = 0;     // first event not yet delivered
-  struct HandKeyChange {
-    std::uint64_t at_ns = 0;
-    bool down = false;  // the key closed; else it opened
-  };
-  std::vector<HandKeyChange> hand_key_changes_;
+  std::uint64_t next_due_ns_ = 0;        // the next scripted event or the time limit
+  std::size_t next_event_ = 0;           // first event not yet delivered
+  HandKeyChanges scripted_key_changes_;  // key the microphone's tone
+  HandKeyChanges hand_key_changes_;      // what the game port reads
+  std::string audio_key_report_;
   std::size_t next_reply_ = 0;
   StopCause stop_cause_ = StopCause::None;
   std::uint64_t stopped_at_ns_ = 0;  // when stop_cause_ was set

@@ -1,6 +1,6 @@
 // What the headless machine's sound card hears: no card at all, silence, the samples
-// of a WAV file (PCM, mono, 8 or 16 bit) from the program's start, or a sine tone
-// sounding while the scripted hand key is closed.
+// of a sound file (WAV, FLAC or Ogg, its first channel) from the program's start, or
+// a sine tone sounding while the scripted hand key is closed.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +12,10 @@ namespace pc {
 struct MicrophoneSource {
   enum class Kind { NoCard, Silence, Recording, KeyedTone };
   Kind kind = Kind::Silence;
-  // Recording: 8-bit unsigned samples (128 is silence) at sample_rate_hz.
+  // Recording: 8-bit unsigned samples (128 is silence) at sample_rate_hz, as the card
+  // reads them, and the file's own samples (-1 to 1) for the tone key.
   std::vector<std::uint8_t> samples{};
+  std::vector<float> signal{};
   std::uint32_t sample_rate_hz = 0;
   // KeyedTone: the tone's frequency.
   double tone_hz = 700;
@@ -21,7 +23,7 @@ struct MicrophoneSource {
 
 inline constexpr double keyed_tone_amplitude = 100;  // of 127, in 8-bit sample steps
 
-// Reads a WAV file into a Recording source; a file that cannot be used raises
+// Reads a sound file into a Recording source; a file that cannot be used raises
 // HeadlessInputError naming it.
 MicrophoneSource load_wav_microphone(const std::filesystem::path& file);
 

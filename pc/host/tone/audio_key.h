@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "pc/host/tone/pitch_search.h"
@@ -25,13 +26,18 @@ class AudioKey {
   // The pitch, given or found; nothing while it is still being looked for.
   std::optional<Pitch> pitch() const { return pitch_; }
   double delay_seconds() const;
+  // What the key has found, in a line for the terminal: the pitch and the delay.
+  std::string report() const;
 
  private:
   void run_detector(std::span<const float> samples, std::vector<KeyEdge>& edges);
+  // Samples heard while the pitch is still looked for.
+  void listen(std::span<const float> samples, std::vector<KeyEdge>& edges);
 
   int sample_rate_hz_;
   DetectorSettings settings_;
   std::optional<Pitch> pitch_;
+  bool pitch_given_ = false;
   std::optional<Pitch> candidate_;  // the strongest tone so far, not yet steady long enough
   double candidate_since_ = 0;
   PitchSearch search_;

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Checks a built package: lintian finds no error or warning, its files are exactly those
+# of files.txt, its dependencies were computed, its version is every command's own, and,
+# unpacked into a scratch root, the installed copy works in the user's own folder
+# (installed_copy.sh).
+#   check_package.sh PACKAGE.deb SOURCE_TREE_FISTLAB_RUN
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+deb=$(realpath "$1")
+source_tree_run=$(realpath "$2")
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+chmod 755 "$scratch"
+
+lintian --fail-on error,warning --tag-display-limit 0 "$deb" 2>/dev/null ||
+  { echo "check_package: lintian reports errors or warnings" >&2; exit 1; }
+
+dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | sed 's|^\./|/|' | LC_ALL=C sort >"$scratch/files.txt"
+if ! diff -u "$here/files.txt" "$scratch/files.txt"; then
+  echo "check_package: the package's files differ from tests/package/files.txt (- expected, + packaged)" >&2
+  exit 1
+fi
+
+depends=$(dpkg-deb -f "$deb" Depends)
+case "$depends" in
+  *libsdl2*libstdc++*) ;;
+  *) echo "check_package: dependencies not computed from the binaries: \"$depends\"" >&2; exit 1 ;;
+esac
+
+dpkg-deb -x "$deb" "$scratch/root"
+version=$(dpkg-deb -f "$deb" Version)
+for path in "$scratch"/root/usr/bin/*; do
+  command=$(basename "$path")
+  said=$("$path" --version)
+  [ "$said" = "$command $version" ] || { echo "check_package: $command --version says \"$said\", package $version" >&2; exit 1; }
+done
+
+"$here/installed_copy.sh" "$scratch/root/usr/bin" "$source_tree_run" "$here/../../kit" "$scratch"
+echo "check_package: $(basename "$deb") passed"
