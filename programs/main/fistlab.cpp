@@ -43,7 +43,7 @@ std::string help_footer() {
   for (const programs::ProgramEntry& entry : programs::all_programs()) {
     std::string line = "  " + std::string(entry.name);
     line.resize(12, ' ');
-    text += line + std::string(entry.summary) + (entry.main == nullptr ? " (not built yet)" : "") + "\n";
+    text += line + std::string(entry.summary) + "\n";
   }
   text +=
       "\nKeys in the window:\n"
@@ -158,10 +158,6 @@ int main(int argc, char** argv) {
   if (options.program.empty()) return command.refuse("no program given");
   const programs::ProgramEntry* entry = programs::find_program(options.program);
   if (entry == nullptr) return command.refuse("there is no program called \"" + options.program + "\"");
-  if (entry->main == nullptr) {
-    std::cerr << "fistlab: " << entry->title << " is not built yet\n";
-    return 1;
-  }
   if (!options.dir) {
     try {
       options.dir = programs::default_program_folder("fistlab", std::cerr);
