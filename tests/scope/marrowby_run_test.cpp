@@ -4,9 +4,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "pc/host/headless/reply_script.h"
 #include "pc/host/headless/script_event.h"
 #include "programs/headless_machine.h"
 #include "programs/marrowby.h"
@@ -25,6 +30,7 @@ struct Trace {
   // For every column, how far above its zero line the trace point stands (0: on it).
   std::vector<int> bar_heights = std::vector<int>(640);
   int red_zero_line_points = 0;
+  int last_trace_columns = 0;  // drawn on the eighth zero line
 };
 
 // A point on its zero line hides the line's red dot; where the dot shows, the point
@@ -38,6 +44,9 @@ Trace measure(const pc::ScreenCapture& capture) {
   }
   const auto colour = [&](int x, int y) { return picture->pixels[static_cast<std::size_t>(y * picture->width + x)]; };
   for (int x = 0; x < picture->width; ++x) {
+    if (colour(x, last_zero_line) == zero_line_colour || colour(x, last_zero_line) == trace_colour) {
+      ++trace.last_trace_columns;
+    }
     for (int zero_line = first_zero_line; zero_line <= last_zero_line; zero_line += trace_spacing) {
       if (colour(x, zero_line) != zero_line_colour) continue;
       ++trace.red_zero_line_points;
@@ -93,6 +102,44 @@ TEST(MarrowbyRunTest, AKeyedToneShowsAsARaisedBarInTheAbsoluteDetector) {
   EXPECT_EQ(static_cast<std::size_t>(last.base() - first), heights.size());
   // Silence lies on the zero line, covering its red dot.
   EXPECT_EQ(static_cast<std::size_t>(trace.red_zero_line_points), heights.size());
+}
+
+// With no card every port reads 0xFF and no wait holds a sample up: the 10000 samples
+// of the calibration pass within one tick of the clock, and the timing line shows the
+// bounds of one tick instead of dividing by zero.
+TEST(MarrowbyRunTest, WithoutACardItRunsOnAndShowsTheOneTickBounds) {
+  programs::MachineOptions options;
+  options.replies = {"", "", ""};
+  options.events = pc::parse_event_script("0.5 press Esc\n", "events");
+  options.microphone.kind = pc::MicrophoneSource::Kind::NoCard;
+  const programs::MachineResult result = programs::run_headless(programs::marrowby_main, options);
+  EXPECT_EQ(result.outcome, programs::MachineOutcome::Ended);
+  EXPECT_TRUE(result.transcript.starts_with("SOUNDBLASTER 16 NOT DETECTED\n")) << result.transcript;
+  EXPECT_NE(result.transcript.find(" SEC, SAMPLE TIME = 0.0055 MSEC, MAX FREQ = 22758 HZ\n"), std::string::npos)
+      << result.transcript;
+}
+
+std::string kit_demo_file(const std::string& name) {
+  std::ifstream in(std::filesystem::path(FISTLAB_KIT_DIR) / "demo" / name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The demo ./run plays: each of its captures comes just before a screen is cleared,
+// so it shows all eight traces and the keyed text as bars.
+TEST(MarrowbyRunTest, TheDemoCapturesTwoFullScreensOfKeyedTone) {
+  ASSERT_EQ(kit_demo_file("marrowby.microphone"), "tone:750\n");
+  programs::MachineOptions options = keyed_tone(kit_demo_file("marrowby.events"));
+  options.replies = pc::parse_reply_script(kit_demo_file("marrowby.replies"));
+  const programs::MachineResult result = programs::run_headless(programs::marrowby_main, options);
+  EXPECT_EQ(result.outcome, programs::MachineOutcome::Ended);
+  // The three questions, the two captures of the events and the end.
+  ASSERT_EQ(result.captures.size(), 6u);
+  for (std::size_t i : {3u, 4u}) {
+    const Trace trace = measure(result.captures[i]);
+    EXPECT_GT(trace.last_trace_columns, 320) << i;  // more than half the eighth trace
+    EXPECT_GT(trace.red_zero_line_points, 1000) << i;
+    EXPECT_NE(result.captures[i].text.find("TRACE TIME ="), std::string::npos) << i;
+  }
 }
 
 }  // namespace

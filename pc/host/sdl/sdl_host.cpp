@@ -34,6 +34,9 @@ constexpr std::uint64_t cursor_blink_ns = 266'000'000;  // each half of the blin
 // The machine may fall this far behind the host's clock while a frame is drawn and
 // catch up afterwards; a longer hold-up (the whole process stalled) is lost time.
 constexpr std::uint64_t longest_lag_ns = 250'000'000;
+// How far operations may fall behind their schedule and still catch it up: a few of
+// them, more than the host's own work between two.
+constexpr std::uint64_t schedule_slack_ns = 20'000;
 
 bool same_picture(const Screen& a, const Screen& b) {
   const auto same_cell = [](const TextCell& x, const TextCell& y) {
@@ -97,13 +100,17 @@ SdlHost::~SdlHost() = default;
 
 void SdlHost::charge(Operation operation) {
   pump_if_due();
-  // The machine runs at the speed of the PC the headless machine models: an operation
-  // never takes less real time than it costs there, so counted delays and sampling
-  // loops keep the pace their design has on both machines. Behind the host's clock
-  // after a frame, it runs at full speed until it has caught up.
+  // The machine runs at the speed of the PC the headless machine models: operations
+  // follow one another on the schedule of their costs there, never ahead of it, so
+  // counted delays and sampling loops keep the pace their design has on both
+  // machines. The host's own work between two operations is part of their cost, not
+  // added to it; further behind than that (the thread was not running) the schedule
+  // starts again from now. Behind the host's clock after a frame, it runs at full
+  // speed until it has caught up.
   const std::uint64_t now = now_ns();
-  busy_until_ns_ = std::max(busy_until_ns_, now) + costs_.of(operation);
-  catch_up(busy_until_ns_ - now);
+  if (now > busy_until_ns_ + schedule_slack_ns) busy_until_ns_ = now;
+  busy_until_ns_ += costs_.of(operation);
+  if (busy_until_ns_ > now) catch_up(busy_until_ns_ - now);
   while (now_ns() < busy_until_ns_) {
   }
   if (operation != Operation::ClockRead && operation != Operation::KeyPoll) {

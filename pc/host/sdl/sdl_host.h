@@ -108,7 +108,7 @@ class SdlHost final : public Host {
   std::uint8_t last_scan_code_ = 0;  // of the key whose text input comes next
 
   OperationCosts costs_;
-  std::uint64_t busy_until_ns_ = 0;  // the last operation's cost is spent by then
+  std::uint64_t busy_until_ns_ = 0;  // the last operation ends there on the schedule
   std::uint64_t last_pump_ns_ = 0;
   int idle_operations_ = 0;  // clock reads and key polls in a row
 
