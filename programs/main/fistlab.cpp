@@ -6,12 +6,15 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "console/program_run.h"
+#include "pc/host/sdl/key_inputs_listing.h"
 #include "pc/host/sdl/sdl_host.h"
 #include "pc/pc.h"
 #include "programs/main/command_line.h"
+#include "programs/main/key_source_choice.h"
 #include "programs/program_table.h"
 #include "programs/user_folder.h"
 
@@ -23,6 +26,8 @@ struct Options {
   std::string program;
   std::optional<std::filesystem::path> dir;  // none given: the default folder
   int scale = 0;
+  std::vector<command_line::KeySourceChoice> keys = *command_line::key_sources_from(command_line::default_key_sources);
+  bool list_keys = false;
 };
 
 std::optional<int> scale_from(std::string_view text) {
@@ -41,6 +46,55 @@ void add_options(command_line::Command& command, Options& options) {
       .add_read_option("--scale", options.scale, scale_from, "is not a whole number from 1 to 9",
                        "A fixed window scale (default: the largest that fits)")
       ->type_name("N");
+  command
+      .add_read_option("--key", options.keys, command_line::key_sources_from,
+                       "is not a list of key sources (" + std::string(command_line::key_source_grammar) + ")",
+                       "What closes the hand key, one or more separated by commas (default " +
+                           std::string(command_line::default_key_sources) + ")")
+      ->type_name("SOURCE[,SOURCE...]");
+  app.add_flag("--list-keys", options.list_keys,
+               "Lists the serial ports, MIDI inputs, joysticks and capture devices a key can be on");
+}
+
+pc::SerialInput serial_input_of(command_line::SerialInput input) {
+  switch (input) {
+    case command_line::SerialInput::Cts:
+      return pc::SerialInput::Cts;
+    case command_line::SerialInput::Dsr:
+      return pc::SerialInput::Dsr;
+    case command_line::SerialInput::Dcd:
+      return pc::SerialInput::Dcd;
+  }
+  return pc::SerialInput::Cts;
+}
+
+pc::HandKeyInputs hand_keys_of(const std::vector<command_line::KeySourceChoice>& choices) {
+  using Kind = command_line::KeySourceChoice::Kind;
+  pc::HandKeyInputs keys{.keyboard = false, .mouse = false, .joystick = false};
+  for (const command_line::KeySourceChoice& choice : choices) {
+    switch (choice.kind) {
+      case Kind::Keyboard:
+        keys.keyboard = true;
+        break;
+      case Kind::Mouse:
+        keys.mouse = true;
+        break;
+      case Kind::Joystick:
+        keys.joystick = true;
+        break;
+      case Kind::Serial:
+        keys.serial.push_back({.device = choice.device, .input = serial_input_of(choice.serial_input)});
+        break;
+      case Kind::Midi:
+        keys.midi.push_back(choice.device);
+        break;
+      case Kind::Audio:
+        keys.audio = true;
+        keys.audio_tone_hz = choice.tone_hz;
+        break;
+    }
+  }
+  return keys;
 }
 
 // The emulated PC's clock starts at the local time of day.
@@ -65,6 +119,10 @@ int main(int argc, char** argv) {
   Options options;
   add_options(command, options);
   if (const std::optional<int> status = command.parse(argc, argv)) return *status;
+  if (options.list_keys) {
+    std::cout << pc::hand_key_inputs_listing();
+    return 0;
+  }
   if (options.program.empty()) return command.refuse("no program given");
   const programs::ProgramEntry* entry = programs::find_program(options.program);
   if (entry == nullptr) return command.refuse("there is no program called \"" + options.program + "\"");
@@ -87,6 +145,7 @@ int main(int argc, char** argv) {
   pc::SdlHostConfig config;
   config.title = "fistlab - " + std::string(entry->title);
   config.scale = options.scale;
+  config.hand_keys = hand_keys_of(options.keys);
   config.sound = entry->sound.speaker;
   config.microphone = entry->sound.sound_card;
   std::optional<pc::SdlHost> host;

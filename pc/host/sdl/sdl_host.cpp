@@ -10,12 +10,15 @@
 #include <thread>
 #include <utility>
 
+#include "pc/host/sdl/audio_key_source.h"
 #include "pc/host/sdl/joystick_key_source.h"
+#include "pc/host/sdl/keyboard_key_source.h"
+#include "pc/host/sdl/midi_key_source.h"
 #include "pc/host/sdl/mouse_button_key_source.h"
 #include "pc/host/sdl/quiet_audio_libraries.h"
 #include "pc/host/sdl/sdl_failure.h"
 #include "pc/host/sdl/sdl_keyboard.h"
-#include "pc/host/sdl/space_bar_key_source.h"
+#include "pc/host/sdl/serial_key_source.h"
 #include "pc/host/sdl/x11_event_time.h"
 #include "pc/pc.h"
 
@@ -66,7 +69,7 @@ SdlHost::SdlHost(const SdlHostConfig& config)
   }
   window_ = std::make_unique<SdlWindow>(config.title, config.scale);
   std::string audio_failure;
-  if (config.sound || config.microphone) {
+  if (config.sound || config.microphone || config.hand_keys.audio) {
     const QuietAudioLibraries quiet;
     try {
       audio_.emplace(SDL_INIT_AUDIO);
@@ -88,15 +91,53 @@ SdlHost::SdlHost(const SdlHostConfig& config)
   // One line each, whatever the sound libraries had to say about it.
   if (config.sound && speaker_ == nullptr) warnings_ += "no sound output: the sidetone is silent\n";
   if (config.microphone && microphone_ == nullptr) warnings_ += "no microphone: " + audio_failure + "\n";
-  key_sources_.push_back(std::make_unique<SpaceBarKeySource>(hand_key_));
-  key_sources_.push_back(std::make_unique<MouseButtonKeySource>(hand_key_));
-  key_sources_.push_back(std::make_unique<JoystickKeySource>(hand_key_));
+  open_hand_keys(config);
   // The raw X events carry the server's time of each key and button change.
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   SDL_StartTextInput();
 }
 
 SdlHost::~SdlHost() = default;
+
+void SdlHost::open_hand_keys(const SdlHostConfig& config) {
+  const HandKeyInputs& keys = config.hand_keys;
+  keyboard_is_hand_key_ = keys.keyboard;
+  if (keys.keyboard) key_sources_.push_back(std::make_unique<KeyboardKeySource>(hand_key_));
+  if (keys.mouse) key_sources_.push_back(std::make_unique<MouseButtonKeySource>(hand_key_));
+  if (keys.joystick) key_sources_.push_back(std::make_unique<JoystickKeySource>(hand_key_));
+  // A source that cannot be opened is named with the reason; the others still work.
+  for (const HandKeyInputs::Serial& serial : keys.serial) {
+    try {
+      key_sources_.push_back(std::make_unique<SerialKeySource>(hand_key_, clock_, open_serial_lines(serial.device),
+                                                               serial.input, "serial " + serial.device));
+    } catch (const SerialLinesError& failure) {
+      warnings_ += std::string("no serial key: ") + failure.what() + "\n";
+    }
+  }
+  for (const std::string& port : keys.midi) {
+    try {
+      key_sources_.push_back(std::make_unique<MidiKeySource>(hand_key_, clock_, open_midi_input(port)));
+    } catch (const MidiInputError& failure) {
+      warnings_ += "no MIDI key" + (port.empty() ? std::string() : " \"" + port + "\"") + ": " + failure.what() + "\n";
+    }
+  }
+  if (keys.audio) {
+    if (!audio_) {
+      warnings_ += "no audio key: the sound system could not start\n";
+      return;
+    }
+    std::unique_ptr<AudioKeySource> source;
+    {
+      const QuietAudioLibraries quiet;
+      source = std::make_unique<AudioKeySource>(hand_key_, clock_, keys.audio_tone_hz, config.audio_pacing);
+    }
+    if (source->is_open()) {
+      key_sources_.push_back(std::move(source));
+    } else {
+      warnings_ += "no audio key: " + source->error() + "\n";
+    }
+  }
+}
 
 void SdlHost::charge(Operation operation) {
   pump_if_due();
@@ -278,23 +319,36 @@ void SdlHost::handle_key_down(const SDL_KeyboardEvent& key) {
     return;
   }
   last_scan_code_ = pc_scan_code(scancode);
-  // The Space bar is the hand key; what it types comes with its text input.
-  if (scancode == SDL_SCANCODE_SPACE) return;
+  last_key_typed_ = false;
+  // A hand key's text, if it has one, comes with its text input.
+  last_key_is_hand_key_ = keyboard_is_hand_key_ && is_hand_key(scancode);
+  if (last_key_is_hand_key_) return;
   if (scancode == SDL_SCANCODE_F11) {
     if (key.repeat == 0) window_->next_scale();
     redraw_wanted_ = true;
     return;
   }
-  if (const auto stroke = keystroke_for_key(scancode, modifiers)) keys_.push_back(*stroke);
+  if (const auto stroke = keystroke_for_key(scancode, modifiers)) {
+    keys_.push_back(*stroke);
+  } else if (keyboard_is_hand_key_ && (modifiers & KMOD_CTRL) != 0) {
+    // A Ctrl key held as the hand key would make this a control character, which SDL
+    // gives no text for: the key types what it would type without Ctrl.
+    if (const auto character = plain_character(key.keysym)) {
+      keys_.push_back(KeyStroke{*character, last_scan_code_});
+      last_key_typed_ = true;
+    }
+  }
 }
 
 void SdlHost::handle_text(const char* text) {
-  // The Space bar is the hand key; it types a blank only while a reply is typed.
+  // A hand key types only while a reply is typed, so keying never fills the keyboard buffer.
   const bool typing_reply = screen_ != nullptr && screen_->cursor_visible;
+  const bool hand_key = std::exchange(last_key_is_hand_key_, false);
+  if (std::exchange(last_key_typed_, false) || (hand_key && !typing_reply)) return;
   std::uint8_t scan_code = last_scan_code_;
   for (char32_t code_point : decode_utf8(text)) {
     const auto character = cp437_from_unicode(code_point);
-    if (!character || (*character == ' ' && !typing_reply)) continue;
+    if (!character) continue;
     keys_.push_back(KeyStroke{*character, scan_code});
     scan_code = 0;  // the rest of a composed text has no key of its own
   }

@@ -1,7 +1,8 @@
 // The real machine: the emulated PC in an SDL2 window, with the keyboard, the hand
-// key (Space, left mouse button or joystick button 1), the speaker on the sound
-// output and the microphone as the sound card's input. Every SDL call but the audio
-// callbacks is made on the thread that runs the program.
+// key from the sources chosen (keyboard, mouse, joystick, serial line, MIDI, a keyed
+// tone), the speaker on the sound output and the microphone as the sound card's
+// input. Every SDL call but the audio callbacks is made on the thread that runs the
+// program; the serial, MIDI and tone keys report from threads of their own.
 #pragma once
 
 #include <SDL2/SDL_events.h>
@@ -22,11 +23,27 @@
 #include "pc/host/sdl/sdl_owned.h"
 #include "pc/host/sdl/sdl_speaker_output.h"
 #include "pc/host/sdl/sdl_window.h"
+#include "pc/host/sdl/serial_lines.h"
 #include "pc/host/sdl/source_clock.h"
 #include "pc/key_stroke.h"
 #include "pc/operation_costs.h"
 
 namespace pc {
+
+// The inputs that close the hand key; any of them does.
+struct HandKeyInputs {
+  bool keyboard = true;  // Space, Left Ctrl, Right Ctrl, [ and ]
+  bool mouse = true;     // the left button
+  bool joystick = true;  // button 1 of the first joystick or gamepad
+  struct Serial {
+    std::string device;
+    SerialInput input = SerialInput::Cts;
+  };
+  std::vector<Serial> serial{};
+  std::vector<std::string> midi{};  // ports, by number or a part of the name; "" the first
+  bool audio = false;               // a keyed tone heard through the microphone
+  std::optional<double> audio_tone_hz{};
+};
 
 struct SdlHostConfig {
   std::string title = "fistlab";
@@ -35,6 +52,7 @@ struct SdlHostConfig {
   bool microphone = true;
   AudioPacing audio_pacing = AudioPacing::Device;
   SpeakerOutputConfig speaker;
+  HandKeyInputs hand_keys{};
 };
 
 class SdlHost final : public Host {
@@ -64,7 +82,8 @@ class SdlHost final : public Host {
   // A break (Ctrl-C, Ctrl-Break, the window closed) reaches this PC as soon as SDL
   // reports it, not only when the program next reads the keyboard.
   void attach(Pc& pc) { pc_ = &pc; }
-  // What could not be opened (sound output, microphone), one line each.
+  // What could not be opened (sound output, microphone, a hand-key source), one line
+  // each, naming it and why.
   const std::string& warnings() const { return warnings_; }
   SdlWindow& window() { return *window_; }
   // Null when the sound output could not be opened.
@@ -84,6 +103,7 @@ class SdlHost final : public Host {
   void handle(const SDL_Event& event, std::uint64_t received_ns);
   // When an event happened: at its source where the source stamps it, else when seen.
   std::uint64_t happened_at(const SDL_Event& event, std::uint64_t received_ns);
+  void open_hand_keys(const SdlHostConfig& config);
   void handle_key_down(const SDL_KeyboardEvent& key);
   void handle_text(const char* text);
   void draw_if_due();
@@ -106,6 +126,9 @@ class SdlHost final : public Host {
   std::deque<KeyStroke> keys_;  // typed, not yet in the PC's keyboard buffer
   bool break_wanted_ = false;
   std::uint8_t last_scan_code_ = 0;  // of the key whose text input comes next
+  bool keyboard_is_hand_key_ = true;
+  bool last_key_is_hand_key_ = false;  // its text is typed only while a reply is typed
+  bool last_key_typed_ = false;        // its text input, if any comes, is typed already
 
   OperationCosts costs_;
   std::uint64_t busy_until_ns_ = 0;  // the last operation ends there on the schedule

@@ -173,6 +173,15 @@ std::optional<KeyStroke> keystroke_for_key(SDL_Scancode scancode, SDL_Keymod mod
   return std::nullopt;
 }
 
+std::optional<std::uint8_t> plain_character(const SDL_Keysym& key) {
+  if (key.sym < ' ' || key.sym > '~') return std::nullopt;
+  const auto character = static_cast<std::uint8_t>(key.sym);
+  if (character < 'a' || character > 'z') return character;
+  const bool shifted = (key.mod & KMOD_SHIFT) != 0;
+  const bool caps = (key.mod & KMOD_CAPS) != 0;
+  return shifted != caps ? static_cast<std::uint8_t>(character - 'a' + 'A') : character;
+}
+
 std::optional<std::uint8_t> cp437_from_unicode(char32_t code_point) {
   if (code_point >= 0x20 && code_point < 0x7F) return static_cast<std::uint8_t>(code_point);
   for (std::size_t i = 0; i < cp437_upper_half.size(); ++i) {

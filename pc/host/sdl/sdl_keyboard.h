@@ -21,6 +21,10 @@ std::uint8_t pc_scan_code(SDL_Scancode scancode);
 // off). Printable keys give none here; their characters come with the text input.
 std::optional<KeyStroke> keystroke_for_key(SDL_Scancode scancode, SDL_Keymod modifiers);
 
+// The printable ASCII character a key types without Ctrl, from its key code and the
+// Shift and Caps Lock state (letters only change case); none for other keys.
+std::optional<std::uint8_t> plain_character(const SDL_Keysym& key);
+
 // The code page 437 character for a Unicode code point, if it has one.
 std::optional<std::uint8_t> cp437_from_unicode(char32_t code_point);
 

@@ -1,0 +1,266 @@
+// The hand-key sources beyond the Space bar, mouse and joystick: the keys of USB key
+// adapters, a serial port's modem lines and a MIDI port (each through a stand-in for
+// the operating system's side: the real source code up to the system call), a keyed
+// tone at the microphone, and what happens when a source cannot be opened.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "pc/host/sdl/audio_key_source.h"
+#include "pc/host/sdl/hand_key_timeline.h"
+#include "pc/host/sdl/midi_key_source.h"
+#include "pc/host/sdl/monotonic_clock.h"
+#include "pc/host/sdl/serial_key_source.h"
+#include "tests/sdl/sdl_fixture.h"
+
+namespace fistlab_test {
+namespace {
+
+using pc::KeyState;
+
+// Modem lines set by the test from its own thread, as a wired key would set them.
+class FakeSerialLines final : public pc::SerialLines {
+ public:
+  struct Shared {
+    std::atomic<bool> raised{false};
+    std::atomic<bool> cts{false};
+    std::atomic<bool> dsr{false};
+    std::atomic<bool> unplugged{false};
+    std::atomic<int> reads{0};
+  };
+  explicit FakeSerialLines(Shared& shared) : shared_(shared) {}
+  void raise_outputs() override { shared_.raised = true; }
+  pc::ModemInputs read_inputs() override {
+    ++shared_.reads;
+    if (shared_.unplugged) throw pc::SerialLinesError("/dev/fake: cannot read the modem lines (unplugged)");
+    return {.cts = shared_.cts, .dsr = shared_.dsr};
+  }
+
+ private:
+  Shared& shared_;
+};
+
+class FakeMidiInput final : public pc::MidiInput {
+ public:
+  explicit FakeMidiInput(Receiver& receiver) : receiver_(receiver) {}
+  void start(Receiver receiver) override { receiver_ = std::move(receiver); }
+
+ private:
+  Receiver& receiver_;
+};
+
+// Waits, up to a second, until the timeline shows the key in the state asked for.
+bool settles(pc::HandKeyTimeline& timeline, const pc::MonotonicClock& clock, bool down) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  while (std::chrono::steady_clock::now() < give_up) {
+    if (timeline.down_at(clock.now_ns()) == down) return true;
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  return false;
+}
+
+TEST(SerialKeySource, RaisesItsOutputsAndFollowsTheChosenInputWhereTheChangeIsSeen) {
+  pc::MonotonicClock clock;
+  pc::HandKeyTimeline timeline;
+  FakeSerialLines::Shared lines;
+  pc::SerialKeySource source(timeline, clock, std::make_unique<FakeSerialLines>(lines), pc::SerialInput::Cts,
+                             "serial /dev/fake");
+  EXPECT_TRUE(lines.raised);
+
+  lines.dsr = true;  // not the chosen line
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_FALSE(timeline.down_at(clock.now_ns()));
+
+  for (const bool down : {true, false, true}) {
+    const std::uint64_t set_ns = clock.now_ns();
+    lines.cts = down;
+    ASSERT_TRUE(settles(timeline, clock, down));
+    const std::uint64_t seen_ns = clock.now_ns();
+    // Stamped after the change and before the test saw it: the state just before the
+    // change is the old one.
+    EXPECT_EQ(timeline.down_at(set_ns), !down);
+    EXPECT_EQ(timeline.down_at(seen_ns), down);
+  }
+
+  // A port that stops answering lets the key go, and is read no more.
+  lines.unplugged = true;
+  ASSERT_TRUE(settles(timeline, clock, false));
+  const int reads = lines.reads;
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(lines.reads, reads);
+}
+
+TEST(SerialKeySource, ReadsDsrOrDcdWhenChosen) {
+  pc::MonotonicClock clock;
+  pc::HandKeyTimeline timeline;
+  FakeSerialLines::Shared lines;
+  pc::SerialKeySource source(timeline, clock, std::make_unique<FakeSerialLines>(lines), pc::SerialInput::Dsr,
+                             "serial /dev/fake");
+  lines.cts = true;
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_FALSE(timeline.down_at(clock.now_ns()));
+  lines.dsr = true;
+  EXPECT_TRUE(settles(timeline, clock, true));
+}
+
+TEST(MidiKeySource, AnyNoteOnClosesAndTheLastNoteOffOpens) {
+  pc::MonotonicClock clock;
+  pc::HandKeyTimeline timeline;
+  pc::MidiInput::Receiver send;
+  pc::MidiKeySource source(timeline, clock, std::make_unique<FakeMidiInput>(send));
+  ASSERT_TRUE(send);
+  struct Step {
+    std::vector<unsigned char> message;
+    bool down;
+  };
+  for (const Step& step : {
+           Step{{0xB0, 7, 100}, false},  // a control change
+           Step{{0x90, 60, 64}, true},   // note-on, channel 1
+           Step{{0x91, 62, 64}, true},   // a second note, channel 2: a paddle's other side
+           Step{{0x80, 60, 0}, true},    // the first let go: the second still holds it
+           Step{{0x90, 62, 64}, true},   // the same note on channel 1 is another note
+           Step{{0x91, 62, 0}, true},    // note-on of velocity 0 is a note-off
+           Step{{0x80, 62, 0}, false},   // and the last one opens it
+           Step{{0x90, 60}, false},      // a message cut short is ignored
+       }) {
+    send(step.message);
+    EXPECT_EQ(timeline.down_at(clock.now_ns()), step.down) << int(step.message[0]) << " " << int(step.message[1]);
+  }
+}
+
+// The keys of USB key adapters that present themselves as keyboards.
+TEST_F(SdlHostTest, CtrlAndBracketsCloseTheKeyAndCtrlHeldDoesNotSpoilTyping) {
+  start();
+  for (const SDL_Scancode key : {SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL}) {
+    push_key(key, SDLK_UNKNOWN);
+    host().pump_events();
+    EXPECT_TRUE(game_port_key_down(machine()));
+    push_key(key, SDLK_UNKNOWN, KMOD_NONE, SDL_KEYUP);
+    host().pump_events();
+    EXPECT_FALSE(game_port_key_down(machine()));
+  }
+  // `[` and `]` hold the key together; outside a reply their text is not typed.
+  push_key(SDL_SCANCODE_LEFTBRACKET, SDLK_LEFTBRACKET);
+  push_text("[");
+  push_key(SDL_SCANCODE_RIGHTBRACKET, SDLK_RIGHTBRACKET);
+  push_text("]");
+  push_key(SDL_SCANCODE_LEFTBRACKET, SDLK_LEFTBRACKET, KMOD_NONE, SDL_KEYUP);
+  host().pump_events();
+  EXPECT_TRUE(game_port_key_down(machine()));
+  EXPECT_FALSE(machine().pop_key());
+  push_key(SDL_SCANCODE_RIGHTBRACKET, SDLK_RIGHTBRACKET, KMOD_NONE, SDL_KEYUP);
+  host().pump_events();
+  EXPECT_FALSE(game_port_key_down(machine()));
+
+  // Letters typed into a reply while a Ctrl key is held as the hand key: SDL gives no
+  // text for Ctrl and a letter, and a control character would be no answer.
+  machine().screen().cursor_visible = true;
+  machine().present();
+  push_key(SDL_SCANCODE_LCTRL, SDLK_LCTRL);
+  push_key(SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL);
+  push_key(SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL | KMOD_LSHIFT);
+  push_key(SDL_SCANCODE_LCTRL, SDLK_LCTRL, KMOD_NONE, SDL_KEYUP);
+  push_key(SDL_SCANCODE_B, SDLK_b);
+  push_text("b");
+  push_key(SDL_SCANCODE_LEFTBRACKET, SDLK_LEFTBRACKET);
+  push_text("[");
+  host().pump_events();
+  std::vector<std::uint8_t> typed;
+  while (const auto key = machine().pop_key()) typed.push_back(key->character);
+  EXPECT_EQ(typed, (std::vector<std::uint8_t>{'a', 'A', 'b', '['}));
+
+  // Ctrl-C still breaks with a Ctrl key held as the hand key.
+  push_key(SDL_SCANCODE_RCTRL, SDLK_RCTRL);
+  push_key(SDL_SCANCODE_C, SDLK_c, KMOD_RCTRL);
+  host().pump_events();
+  EXPECT_TRUE(machine().break_requested());
+  EXPECT_FALSE(machine().pop_key());
+}
+
+TEST_F(SdlHostTest, WithoutTheKeyboardAsKeySpaceAndCtrlAreKeysLikeAnyOther) {
+  pc::SdlHostConfig config;
+  config.hand_keys.keyboard = false;
+  start(config);
+  push_key(SDL_SCANCODE_SPACE, SDLK_SPACE);
+  push_text(" ");
+  push_key(SDL_SCANCODE_LCTRL, SDLK_LCTRL);
+  push_key(SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL);
+  host().pump_events();
+  EXPECT_FALSE(game_port_key_down(machine()));
+  const auto typed = machine().pop_key();
+  ASSERT_TRUE(typed);
+  EXPECT_EQ(typed->character, ' ');
+  EXPECT_FALSE(machine().pop_key());
+}
+
+TEST_F(SdlHostTest, ASourceThatCannotBeOpenedIsNamedAndTheOthersStillWork) {
+  pc::SdlHostConfig config;
+  config.hand_keys.serial.push_back({.device = (dir_ / "no-such-port").string()});
+  config.hand_keys.midi.push_back("no such port");
+  start(config);
+  EXPECT_NE(host().warnings().find("no serial key: " + (dir_ / "no-such-port").string() + ": cannot"),
+            std::string::npos)
+      << host().warnings();
+  EXPECT_NE(host().warnings().find("no MIDI key \"no such port\": "), std::string::npos) << host().warnings();
+  push_key(SDL_SCANCODE_SPACE, SDLK_SPACE);
+  host().pump_events();
+  EXPECT_TRUE(game_port_key_down(machine()));
+}
+
+// A keyed tone at the microphone, through SDL's capture (the disk driver reading a
+// file at a microphone's pace): each change is dated at the time its sample was
+// heard, so every mark and space keeps its length.
+TEST_F(SdlHostTest, AKeyedToneAtTheMicrophoneIsTheHandKey) {
+  constexpr int rate = 16000;
+  std::vector<float> samples(static_cast<std::size_t>(rate * 2.2), 0.0f);
+  for (int mark = 0; mark < 5; ++mark) {
+    const auto start = static_cast<std::size_t>(rate * (0.3 + 0.3 * mark));
+    for (std::size_t i = 0; i < rate * 120 / 1000; ++i)
+      samples[start + i] =
+          0.5f * static_cast<float>(std::sin(2 * 3.141592653589793 * 700 * static_cast<double>(i) / rate));
+  }
+  std::ofstream(microphone_in_path(), std::ios::binary)
+      .write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 4));
+  const pc::SdlSubsystems audio(SDL_INIT_AUDIO);
+  pc::MonotonicClock clock;
+  pc::HandKeyTimeline timeline;
+  pc::AudioKeySource source(timeline, clock, 700.0, pc::AudioPacing::HeldToProgram);
+  ASSERT_TRUE(source.is_open()) << source.error();
+
+  // The key as it was a while ago, when every change of then has been reported.
+  constexpr std::uint64_t looking_back_ns = 400'000'000;
+  std::vector<std::pair<std::uint64_t, bool>> changes;
+  bool down = false;
+  std::uint64_t looked_at_ns = 0;  // the timeline showed `down` up to here
+  const std::uint64_t end_ns = clock.now_ns() + 2'700'000'000;
+  for (std::uint64_t now = clock.now_ns(); now < end_ns; now = clock.now_ns()) {
+    if (now < looking_back_ns) continue;
+    const std::uint64_t then_ns = now - looking_back_ns;
+    if (timeline.down_at(then_ns) != down) {
+      // The change lies between the last look and this one: to the nanosecond.
+      std::uint64_t from = looked_at_ns;
+      std::uint64_t to = then_ns;
+      while (from + 1 < to) {
+        const std::uint64_t middle = from + (to - from) / 2;
+        (timeline.down_at(middle) == down ? from : to) = middle;
+      }
+      down = !down;
+      changes.emplace_back(to, down);
+    }
+    looked_at_ns = then_ns;
+  }
+  ASSERT_EQ(changes.size(), 10u);
+  for (std::size_t i = 0; i + 1 < changes.size(); ++i) {
+    const double ms = static_cast<double>(changes[i + 1].first - changes[i].first) / 1e6;
+    EXPECT_NEAR(ms, changes[i].second ? 120 : 180, 1) << "change " << i;
+  }
+}
+
+}  // namespace
+}  // namespace fistlab_test
