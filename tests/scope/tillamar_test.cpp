@@ -39,6 +39,7 @@ struct Run {
   pc::MicrophoneSource microphone{.kind = Kind::Silence};
   std::uint16_t sound_card_base = pc::sound_card_default_base;
   double max_seconds = 60;
+  double clock_seconds = 12 * 3600.0;
 };
 
 MachineResult run_tillamar(const Run& run) {
@@ -49,7 +50,8 @@ MachineResult run_tillamar(const Run& run) {
                                              .events = pc::parse_event_script(run.events, "events"),
                                              .microphone = run.microphone,
                                              .sound_card_base = run.sound_card_base,
-                                             .max_seconds = run.max_seconds});
+                                             .max_seconds = run.max_seconds,
+                                             .start_seconds_since_midnight = run.clock_seconds});
 }
 
 // Row r (1-based) of a capture's text grid.
@@ -124,6 +126,14 @@ TEST(Tillamar, StatusRowsShowTheSettingsTheLegendAndTheLastSweep) {
   EXPECT_EQ(row_of(result.captures[2], 3), "                   1.98 SEC        8094 HZ       500-1000 HZ    4");
   EXPECT_EQ(row_of(result.captures[3], 3).substr(48), " 300-3000 HZ    8");
   EXPECT_EQ(row_of(result.captures[3], 1), settings);
+}
+
+TEST(Tillamar, ASweepAcrossMidnightTakesItsOwnTime) {
+  const MachineResult result = run_tillamar({.events = "2.2 capture\n2.3 press Esc\n", .clock_seconds = 86399});
+  const std::string row_3 = row_of(result.captures[1], 3);
+  EXPECT_TRUE(row_3.starts_with("                   1.98 SEC        80") ||
+              row_3.starts_with("                   2.03 SEC        78"))
+      << row_3;
 }
 
 TEST(Tillamar, AnInBandToneDrawsALargeTraceAndAnOutOfBandToneASmallOne) {
