@@ -105,6 +105,7 @@ AnalysisExit runAnalysisPass(Console& console, AnalyzerState& state, AnalysisPas
   if (state.options.printTimes) console::wait_for_enter(console);
   state.figures = computePassFigures(state.form, state.stats, state.speeds.elementMs, state.units.msPerUnitAt1Wpm,
                                      state.savedElementLongSpaceAverage);
+  if (state.passObserver) state.passObserver(state);
   if (pass == AnalysisPass::WordPreparation) return AnalysisExit::Finished;
 
   printStatisticsReport(console, state);

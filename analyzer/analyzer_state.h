@@ -2,6 +2,7 @@
 // last pass left behind.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "analyzer/analysis_options.h"
@@ -54,6 +55,10 @@ struct AnalyzerState {
   PerClass<ClassRange> ranges{};
   PerClass<ClassStats> stats{};
   PassFigures figures;
+
+  // Told of every pass once its figures are known, before its report: how a tool
+  // collects the passes of a run. The programs leave it empty.
+  std::function<void(const AnalyzerState&)> passObserver;
 };
 
 // The recording and its two lists are gone; the next file loads as the first did.

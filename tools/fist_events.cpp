@@ -8,7 +8,8 @@
 // length, shaped by the operator's habits (dot weighting, dash ratio, how long they
 // leave the spaces) and by a few percent of jitter drawn from a seeded generator.
 // Letter and word spaces may be stretched by the Farnsworth ratio of a slower
-// overall speed.
+// overall speed. A test may set single elements to a width of its own, to key a
+// known fault.
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -17,10 +18,13 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "morse/code_table.h"
 #include "morse/timing_model.h"
@@ -42,6 +46,9 @@ struct Fist {
   std::uint64_t seed = 1;
   double startSeconds = 1.0;
   double escAfterSeconds = 1.0;  // after the last key-up
+  // Elements by number, marks and spaces counted together from 1, keyed this many
+  // elements long instead of their own width.
+  std::map<int, double> setElements;
 };
 
 // SplitMix64: the same numbers on every platform and standard library.
@@ -144,13 +151,19 @@ class EventWriter {
     return elements * elementMs_ * factor;
   }
 
+  // The width of the next element, unless the fist was told another.
+  double widthOfNext(double elements) {
+    const auto set = fist_.setElements.find(++elementNumber_);
+    return set == fist_.setElements.end() ? elements : set->second;
+  }
+
   void mark(double elements) {
     std::printf("%.6f key-down\n", nowMs_ / 1000);
-    nowMs_ += jittered(elements);
+    nowMs_ += jittered(widthOfNext(elements));
     std::printf("%.6f key-up\n", nowMs_ / 1000);
   }
 
-  void space(double elements) { nowMs_ += jittered(elements); }
+  void space(double elements) { nowMs_ += jittered(widthOfNext(elements)); }
 
   const Fist& fist_;
   Random random_;
@@ -158,6 +171,7 @@ class EventWriter {
   double elementMs_ = 0;
   double farnsworth_ = 1;
   double nowMs_ = 0;
+  int elementNumber_ = 0;
 };
 
 // The whole text as one number of the value's type, within its range.
@@ -173,6 +187,16 @@ std::optional<double> positiveNumberFrom(std::string_view text) {
   const std::optional<double> value = numberFrom<double>(text);
   if (!value || !(*value > 0)) return std::nullopt;
   return value;
+}
+
+// "N=ELEMENTS": element N (from 1) keyed ELEMENTS elements long.
+std::optional<std::pair<int, double>> setElementFrom(std::string_view text) {
+  const std::size_t equals = text.find('=');
+  if (equals == std::string_view::npos) return std::nullopt;
+  const std::optional<int> number = numberFrom<int>(text.substr(0, equals));
+  const std::optional<double> elements = positiveNumberFrom(text.substr(equals + 1));
+  if (!number || *number < 1 || !elements) return std::nullopt;
+  return std::pair{*number, *elements};
 }
 
 std::optional<morse::CodeForm> formFrom(std::string_view text) {
@@ -215,6 +239,19 @@ void addOptions(command_line::Command& command, Fist& fist, std::string& text) {
       ->type_name("N");
   number("--start", fist.startSeconds, "The first key-down, in seconds");
   number("--esc-after", fist.escAfterSeconds, "The press of Esc, in seconds after the last key-up");
+  command.app()
+      .add_option_function<std::vector<std::string>>(
+          "--set-element",
+          [&fist](const std::vector<std::string>& settings) {
+            for (const std::string& setting : settings) {
+              const std::optional<std::pair<int, double>> set = setElementFrom(setting);
+              if (!set) throw CLI::ValidationError("--set-element", "\"" + setting + "\" is not N=ELEMENTS");
+              fist.setElements[set->first] = set->second;
+            }
+          },
+          "Keys element N (marks and spaces counted together from 1) ELEMENTS elements long")
+      ->type_name("N=ELEMENTS")
+      ->take_all();
   CLI::Option_group* const source = command.app().add_option_group("text", "What to key: one of the two");
   source->add_option("--text", text, "The text to key")->type_name("TEXT");
   source

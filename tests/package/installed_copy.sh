@@ -102,6 +102,15 @@ for command in fistlab-run fistlab; do
   expect_in "$command: cannot write in the folder $scratch/read-only-folder-home/.local/share/fistlab" ro.err
 done
 
+# The installed report reads the settings of the kit it ships when the recording has
+# none beside it.
+mkdir report-only
+cp "$kit/IM-12.DAT" report-only/
+status=0
+"$installed/fistlab-report" report-only/IM-12.DAT --json report.json 2>report.err || status=$?
+expect_status 0 $status "installed fistlab-report"
+expect_in "\"settingsFile\": \"$(cd "$installed/.." && pwd -P)/share/fistlab/kit/IM-UNITS.DTA\"" report.json
+
 if [ $failures -ne 0 ]; then
   echo "installed_copy: $failures failed" >&2
   exit 1

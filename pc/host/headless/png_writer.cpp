@@ -13,7 +13,9 @@ constexpr std::array<std::uint8_t, 8> png_signature{0x89, 'P', 'N', 'G', '\r', '
 constexpr std::uint8_t bit_depth = 8;
 constexpr std::uint8_t colour_type_palette = 3;
 constexpr std::uint8_t filter_none = 0;
-constexpr int compression_level = 9;
+constexpr int smallest_level = 9;
+constexpr int zlib_window_bits = 15;
+constexpr int zlib_memory_level = 8;
 
 void put_u32(std::vector<std::uint8_t>& out, std::uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
@@ -29,9 +31,30 @@ void put_chunk(std::vector<std::uint8_t>& out, std::string_view tag, const std::
   put_u32(out, static_cast<std::uint32_t>(crc));
 }
 
+// The rows as one zlib stream. The fastest form codes runs of one colour only, which is
+// most of what a screen holds.
+std::vector<std::uint8_t> deflated(std::vector<std::uint8_t>& rows, PngCompression compression) {
+  const bool fastest = compression == PngCompression::Fastest;
+  z_stream stream{};
+  if (deflateInit2(&stream, fastest ? Z_BEST_SPEED : smallest_level, Z_DEFLATED, zlib_window_bits, zlib_memory_level,
+                   fastest ? Z_RLE : Z_DEFAULT_STRATEGY) != Z_OK) {
+    throw std::runtime_error("zlib could not start compressing a screen capture");
+  }
+  std::vector<std::uint8_t> compressed(deflateBound(&stream, static_cast<uLong>(rows.size())));
+  stream.next_in = rows.data();
+  stream.avail_in = static_cast<uInt>(rows.size());
+  stream.next_out = compressed.data();
+  stream.avail_out = static_cast<uInt>(compressed.size());
+  const int status = deflate(&stream, Z_FINISH);
+  compressed.resize(stream.total_out);
+  deflateEnd(&stream);
+  if (status != Z_STREAM_END) throw std::runtime_error("zlib could not compress a screen capture");
+  return compressed;
+}
+
 }  // namespace
 
-std::vector<std::uint8_t> encode_png(const Picture& picture) {
+std::vector<std::uint8_t> encode_png(const Picture& picture, PngCompression compression) {
   const auto width = static_cast<std::size_t>(picture.width);
   const auto height = static_cast<std::size_t>(picture.height);
 
@@ -54,13 +77,7 @@ std::vector<std::uint8_t> encode_png(const Picture& picture) {
     const auto first = picture.pixels.begin() + static_cast<std::ptrdiff_t>(y * width);
     rows.insert(rows.end(), first, first + static_cast<std::ptrdiff_t>(width));
   }
-  uLongf compressed_size = compressBound(static_cast<uLong>(rows.size()));
-  std::vector<std::uint8_t> compressed(compressed_size);
-  if (compress2(compressed.data(), &compressed_size, rows.data(), static_cast<uLong>(rows.size()), compression_level) !=
-      Z_OK) {
-    throw std::runtime_error("zlib could not compress a screen capture");
-  }
-  compressed.resize(compressed_size);
+  const std::vector<std::uint8_t> compressed = deflated(rows, compression);
 
   std::vector<std::uint8_t> png(png_signature.begin(), png_signature.end());
   put_chunk(png, "IHDR", header);

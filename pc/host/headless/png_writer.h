@@ -9,6 +9,10 @@
 
 namespace pc {
 
-std::vector<std::uint8_t> encode_png(const Picture& picture);
+// Smallest for captures kept as test references; Fastest where many pictures are
+// written at once and a few more bytes do not matter.
+enum class PngCompression { Smallest, Fastest };
+
+std::vector<std::uint8_t> encode_png(const Picture& picture, PngCompression compression = PngCompression::Smallest);
 
 }  // namespace pc

@@ -1,0 +1,236 @@
+#include "report/recording_analysis.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <map>
+#include <string_view>
+#include <system_error>
+#include <utility>
+
+#include "analyzer/analyzer_program.h"
+#include "console/console.h"
+#include "console/console_error.h"
+#include "pc/host/headless/headless_host.h"
+#include "pc/host/headless/screen_text.h"
+#include "pc/host/headless/script_event.h"
+#include "pc/key_stroke.h"
+#include "pc/pc.h"
+#include "report/picture_encoder.h"
+
+namespace report {
+namespace {
+
+namespace fs = std::filesystem;
+using analyzer::AnalysisPass;
+using analyzer::AnalyzerState;
+
+// Far more virtual time than the review of the largest recording takes; a run that
+// gets there is reported as unfinished instead of going on for ever.
+constexpr double analysisSecondsLimit = 1e6;
+
+// Answers the dialogue's first questions as chosen and every later one with Enter,
+// and keeps a picture of each histogram display once it stands complete.
+class AnsweringHost : public pc::HeadlessHost {
+ public:
+  explicit AnsweringHost(std::vector<std::string> answers)
+      : HeadlessHost({.max_seconds = analysisSecondsLimit}), answers_(std::move(answers)) {}
+
+  void reply_wanted(pc::Pc& pc) override {
+    if (pictureWanted_ && showsDisplay(pc.screen())) {
+      encoder_.add(pc::render_picture(pc.screen()));
+      pictureWanted_ = false;
+    }
+    const std::string reply = next_ < answers_.size() ? answers_[next_++] : std::string();
+    for (char c : reply) pc.push_key(pc::key_for_character(static_cast<std::uint8_t>(c)));
+    pc.push_key(pc::key_enter);
+  }
+
+  // The next display drawn is kept.
+  void wantPicture() { pictureWanted_ = true; }
+  std::vector<std::vector<std::uint8_t>> pictures() { return encoder_.finish(); }
+
+ private:
+  // The display titles its mark panel on row 10; no report or question screen has
+  // that line.
+  static bool showsDisplay(const pc::Screen& screen) {
+    const std::string text = pc::screen_text(screen);
+    std::size_t start = 0;
+    for (int row = 1; row < 10 && start != std::string::npos; ++row) {
+      start = text.find('\n', start);
+      if (start != std::string::npos) ++start;
+    }
+    if (start == std::string::npos) return false;
+    const std::string_view line = std::string_view(text).substr(start, text.find('\n', start) - start);
+    const std::size_t first = line.find_first_not_of(' ');
+    return first != std::string_view::npos && line.substr(first) == "MARK RATIO";
+  }
+
+  std::vector<std::string> answers_;
+  std::size_t next_ = 0;
+  bool pictureWanted_ = false;
+  PictureEncoder encoder_;
+};
+
+std::string numberText(float value) { return std::to_string(value); }
+
+// The replies of the overall options dialogue up to the element width; the boundary
+// questions and everything after keep their defaults.
+std::vector<std::string> dialogueAnswers(const AnalysisChoices& choices) {
+  auto answer = [](const std::optional<float>& value) { return value ? numberText(*value) : std::string(); };
+  std::vector<std::string> answers{"", choices.separation.value_or("")};
+  if (choices.separation && console::is_answer(*choices.separation, 'G')) {
+    answers.push_back(answer(choices.markDifferenceRatio));
+    answers.push_back(answer(choices.spaceDifferenceRatio));
+  }
+  answers.push_back(answer(choices.characterWpm));
+  answers.push_back(answer(choices.overallWpm));
+  answers.push_back(answer(choices.farnsworthRatio));
+  answers.push_back(answer(choices.elementMs));
+  return answers;
+}
+
+PassRecord recordOf(const AnalyzerState& state) {
+  PassRecord r;
+  r.pass = state.pass;
+  r.first = state.rangeFirst;
+  r.last = state.rangeLast;
+  r.title = state.title;
+  r.wordNumber = state.wordNumber;
+  r.wordTotal = state.wordTotal;
+  r.options = state.options;
+  r.speeds = state.speeds;
+  r.boundaries = state.boundaries;
+  r.markBorders = state.markBorders;
+  r.spaceBorders = state.spaceBorders;
+  r.stats = state.stats;
+  r.figures = state.figures;
+  return r;
+}
+
+// A folder of its own for one run, so that the emulated PC sees only the two files
+// it is given; removed with everything in it.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    static std::atomic<unsigned> made{0};
+    path_ = fs::temp_directory_path() /
+            ("fistlab-report-" + std::to_string(::getpid()) + "-" + std::to_string(made.fetch_add(1)));
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+AnalysisFailure failureOf(int number, std::string file) { return {number, errorMeaning(number), std::move(file)}; }
+
+// Copies a file into the scratch folder under the name the analyzer opens; a file
+// that is missing stays missing there, so the analyzer reports it itself.
+std::optional<AnalysisFailure> copyAs(const fs::path& from, const fs::path& to) {
+  std::error_code error;
+  if (!fs::exists(from, error)) return std::nullopt;
+  if (fs::is_directory(from, error)) return failureOf(console::error::path_file_access, from.string());
+  fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
+  if (error) return failureOf(console::error::path_file_access, from.string());
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string errorMeaning(int number) {
+  static const std::map<int, std::string> meanings = {
+      {console::error::argument_out_of_range, "argument out of range"},
+      {console::error::overflow, "a value outside the 16-bit range"},
+      {morse::recordingTooLarge, "more values than a recording can hold"},
+      {console::error::division_by_zero, "division by zero"},
+      {console::error::bad_file_number, "no file open"},
+      {console::error::file_not_found, "file not found"},
+      {console::error::bad_file_mode, "bad file mode"},
+      {console::error::disk_full, "disk full"},
+      {console::error::input_past_end, "input past the end of the file"},
+      {console::error::bad_file_name, "bad file name"},
+      {console::error::path_file_access, "the file cannot be read"},
+      {console::error::path_not_found, "path not found"},
+  };
+  const auto found = meanings.find(number);
+  return found == meanings.end() ? "unexpected error" : found->second;
+}
+
+RecordingAnalysis analyseRecordingFile(const AnalysisRequest& request) {
+  RecordingAnalysis analysis;
+  analysis.form = request.form;
+  const morse::CodeFormNames& names = morse::namesOf(request.form);
+  const std::string recordingName = std::string(names.filePrefix) + "RPT.DAT";
+
+  std::error_code error;
+  if (!fs::is_regular_file(request.recordingFile, error)) {
+    analysis.failure = failureOf(console::error::file_not_found, request.recordingFile.string());
+    return analysis;
+  }
+  ScratchFolder folder;
+  analysis.failure = copyAs(request.recordingFile, folder.path() / recordingName);
+  if (!analysis.failure) analysis.failure = copyAs(request.settingsFile, folder.path() / names.settingsFile);
+  if (analysis.failure) return analysis;
+
+  AnsweringHost host(dialogueAnswers(request.choices));
+  pc::Pc machine(host, {.current_directory = folder.path(), .bytes_free = 1048576});
+  host.attach(machine);
+  console::Console console(machine);
+
+  AnalyzerState state;
+  float preparationWidth = 0;
+  const bool pictures = request.pictures == Pictures::Capture;
+  state.passObserver = [&](const AnalyzerState& s) {
+    switch (s.pass) {
+      case AnalysisPass::Overall:
+        analysis.overall = recordOf(s);
+        if (pictures) host.wantPicture();
+        break;
+      case AnalysisPass::WordPreparation:
+        preparationWidth = s.speeds.elementMs;
+        break;
+      case AnalysisPass::WordReport:
+        analysis.words.push_back({preparationWidth, recordOf(s)});
+        if (pictures) host.wantPicture();
+        break;
+    }
+  };
+  try {
+    console.clear_screen();
+    console.set_graphics_mode();
+    console.set_color(7);
+    analyzer::prepareAnalyzer(state, request.form);
+    state.fileName = recordingName;
+    analyzer::loadNamedRecording(console, state);
+    analyzer::analyseRecording(console, state);
+  } catch (const console::ConsoleError& e) {
+    const bool recording = state.openingFileName == recordingName;
+    analysis.failure = failureOf(
+        e.number(), recording ? request.recordingFile.string()
+                              : (state.openingFileName == names.settingsFile ? request.settingsFile.string() : ""));
+  } catch (const console::ProgramEnd&) {
+    analysis.failure = AnalysisFailure{0, "the analysis did not finish", request.recordingFile.string()};
+  }
+  if (analysis.failure) return analysis;
+
+  analysis.recording = state.recording;
+  analysis.widths = state.widths;
+  analysis.codeTable = state.codeTable;
+  std::vector<std::vector<std::uint8_t>> taken = host.pictures();
+  if (!taken.empty()) {
+    analysis.overallPicture = std::move(taken.front());
+    analysis.wordPictures.assign(std::make_move_iterator(taken.begin() + 1), std::make_move_iterator(taken.end()));
+  }
+  return analysis;
+}
+
+}  // namespace report

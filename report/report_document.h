@@ -1,0 +1,36 @@
+// The report of one recording as data: the JSON document (its schema is in the
+// README) and the CSV table of its elements.
+#pragma once
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "report/decoded_recording.h"
+#include "report/recording_analysis.h"
+#include "report/scoring.h"
+
+namespace report {
+
+inline constexpr int reportSchemaVersion = 1;
+
+// One recording analysed, decoded and, with a text, scored.
+struct ReportedRecording {
+  std::filesystem::path file;
+  std::filesystem::path settingsFile;
+  RecordingAnalysis analysis;
+  DecodedRecording decoded;
+  std::optional<Score> score;
+  float enteredElementMs = 0;  // the element width the overall pass started from
+};
+
+nlohmann::json reportJson(const ReportedRecording& reported);
+
+// index,word,character,kind,ms,class,ratio; one row per element.
+std::string elementsCsv(const DecodedRecording& decoded);
+
+// A CSV field, quoted when it holds a separator, a quote or a line break.
+std::string csvField(const std::string& text);
+
+}  // namespace report

@@ -1,0 +1,48 @@
+// The report of a set of recordings, as the command line asks for it: each
+// recording analysed, and the files written.
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "morse/code_form.h"
+#include "report/recording_analysis.h"
+#include "report/report_document.h"
+
+namespace report {
+
+struct ReportOptions {
+  std::vector<std::filesystem::path> recordings;
+  std::optional<std::filesystem::path> textFile;
+  std::optional<std::string> text;
+  std::optional<std::filesystem::path> settingsFile;
+  std::optional<morse::CodeForm> form;
+  std::filesystem::path kitDirectory;
+  AnalysisChoices choices;
+  std::optional<std::filesystem::path> json;
+  std::optional<std::filesystem::path> csv;
+  std::optional<std::filesystem::path> html;
+  std::optional<std::filesystem::path> pictures;
+  std::optional<std::filesystem::path> progress;
+};
+
+namespace exitStatus {
+inline constexpr int ok = 0;
+inline constexpr int someFailed = 1;  // a recording did not load, or a file could not be written
+inline constexpr int badCommandLine = 2;
+}  // namespace exitStatus
+
+// One recording analysed as the options ask; nullopt, with the reason on `errors`,
+// when it cannot be.
+std::optional<ReportedRecording> reportRecording(const ReportOptions& options, const std::filesystem::path& file,
+                                                 const std::optional<std::string>& text, Pictures pictures,
+                                                 std::ostream& errors);
+
+// Writes what the options ask for; every recording that fails is named on `errors`
+// with the reason, and the others are still reported.
+int runReport(const ReportOptions& options, std::ostream& errors);
+
+}  // namespace report

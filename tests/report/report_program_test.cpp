@@ -1,0 +1,306 @@
+// fistlab-report run as a user runs it: the files it writes, the recordings it
+// cannot read, its page in a real browser and the progress over many recordings.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+
+#include "fist_recording.h"
+#include "png_image.h"
+#include "tests/support/scratch_directory.h"
+
+namespace report {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct ProgramRun {
+  int status = -1;
+  std::string errors;
+};
+
+std::string fileText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream contents;
+  contents << in.rdbuf();
+  return contents.str();
+}
+
+std::vector<std::uint8_t> fileBytes(const fs::path& file) {
+  const std::string text = fileText(file);
+  return {text.begin(), text.end()};
+}
+
+// Runs the program in `directory` with the arguments as a shell reads them.
+ProgramRun runProgram(const fs::path& directory, const std::string& arguments) {
+  const fs::path errors = directory / "errors.txt";
+  const std::string command = "cd '" + directory.string() + "' && " + FISTLAB_BINARY_DIR + "/programs/fistlab-report " +
+                              arguments + " >/dev/null 2>'" + errors.string() + "'";
+  const int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, fileText(errors)};
+}
+
+// Text content of the markup the report writes, its five escapes undone.
+std::string unescaped(std::string text) {
+  for (const auto& [escape, character] : std::vector<std::pair<std::string, std::string>>{
+           {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}}) {
+    for (std::size_t at = text.find(escape); at != std::string::npos; at = text.find(escape, at + 1)) {
+      text.replace(at, escape.size(), character);
+    }
+  }
+  return text;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+// The values of a recording file after its count and two speeds, the closing 0 included.
+std::vector<int> recordedValues(const fs::path& file) {
+  std::string text = fileText(file);
+  for (char& c : text) {
+    if (c == ',') c = ' ';
+  }
+  std::istringstream in(text);
+  float count = 0, characterSpeed = 0, wordSpeed = 0;
+  in >> count >> characterSpeed >> wordSpeed;
+  std::vector<int> values;
+  for (int value; in >> value;) values.push_back(value);
+  return values;
+}
+
+// A copy of a recording with every value times `scale` (a faster or slower fist).
+void writeScaled(const fs::path& from, const fs::path& to, double scale) {
+  const std::vector<int> values = recordedValues(from);
+  std::ofstream out(to);
+  out << values.size() << "\n0,0\n";
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    out << static_cast<int>(values[i] * scale) << (i % 12 == 11 ? "\n" : ",");
+  }
+  out << "\n";
+}
+
+void copyFromKit(const fs::path& directory, const std::string& name, const std::string& as = "") {
+  fs::copy_file(fs::path(FISTLAB_KIT_DIR) / name, directory / (as.empty() ? name : as),
+                fs::copy_options::overwrite_existing);
+}
+
+constexpr const char* im12Text =
+    "CQ CQ CQ DE TEST TEST K R TNX FER CALL UR RST 599 599 NAME IS ALEX QTH BERLIN WX HR IS SUNNY";
+
+TEST(ReportProgram, ReportsEveryRecordingThatLoadsAndNamesTheOthersWithTheError) {
+  const test_support::ScratchDirectory directory;
+  copyFromKit(directory.path(), "IM-12.DAT");
+  copyFromKit(directory.path(), "AM-29.DAT");
+  std::ofstream(directory.path() / "IM-CUT.DAT") << "5\n20,20\n100,-100\n";
+  std::ofstream(directory.path() / "NOTES.DAT") << "3\n20,20\n100,0\n";
+  const ProgramRun run =
+      runProgram(directory.path(),
+                 "IM-12.DAT IM-CUT.DAT IM-GONE.DAT NOTES.DAT AM-29.DAT --json all.json --csv all.csv "
+                 "--pictures pictures");
+  EXPECT_EQ(run.status, 1);
+  const std::vector<std::string> errors = lines(run.errors);
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        "fistlab-report: IM-CUT.DAT: error 62, input past the end of the file",
+                        "fistlab-report: IM-GONE.DAT: error 53, file not found",
+                        "fistlab-report: NOTES.DAT: the code form is not known: the name does not begin with AM- or "
+                        "IM- (give --form)",
+                    }));
+
+  const json all = json::parse(fileText(directory.path() / "all.json"));
+  ASSERT_TRUE(all.is_array());
+  ASSERT_EQ(all.size(), 2u);
+  const std::vector<std::string> csv = lines(fileText(directory.path() / "all.csv"));
+  ASSERT_FALSE(csv.empty());
+  EXPECT_EQ(csv.front(), "file,index,word,character,kind,ms,class,ratio");
+  std::size_t row = 1;
+  for (const json& document : all) {
+    const std::string name = document["file"];
+    SCOPED_TRACE(name);
+    EXPECT_EQ(document["schema"], "fistlab-report");
+    EXPECT_EQ(document["version"], 1);
+    EXPECT_EQ(document["form"], name == "AM-29.DAT" ? "american" : "international");
+
+    // Every value of the file is one element, in order, and one CSV row.
+    const std::vector<int> values = recordedValues(directory.path() / name);
+    const json& elements = document["elements"];
+    ASSERT_EQ(elements.size(), values.size());
+    for (std::size_t i = 0; i < values.size(); ++i, ++row) {
+      const json& e = elements[i];
+      EXPECT_EQ(e["ms"], std::abs(values[i])) << i;
+      EXPECT_EQ(e["kind"], values[i] > 0 ? "mark" : "space") << i;
+      ASSERT_LT(row, csv.size());
+      EXPECT_TRUE(csv[row].starts_with(name + "," + std::to_string(i) + ",")) << csv[row];
+    }
+
+    // One picture per reported word, and the trace names the decoded characters in order.
+    const fs::path pictures = directory.path() / "pictures" / fs::path(name).stem();
+    const std::optional<PngImage> overall = readPng(fileBytes(pictures / "overall.png"));
+    ASSERT_TRUE(overall);
+    EXPECT_EQ(overall->width, 640);
+    EXPECT_EQ(overall->height, 480);
+    const std::size_t words = document["words"].size();
+    ASSERT_GT(words, 0u);
+    for (std::size_t w = 1; w <= words + 1; ++w) {
+      char picture[16];
+      std::snprintf(picture, sizeof picture, "word-%03zu.png", w);
+      EXPECT_EQ(fs::exists(pictures / picture), w <= words) << picture;
+    }
+    std::string traced;
+    const std::string trace = fileText(pictures / "trace.svg");
+    const std::regex text("<text[^>]*>([^<]*)</text>");
+    for (std::sregex_iterator t(trace.begin(), trace.end(), text), end; t != end; ++t)
+      traced += unescaped((*t)[1].str());
+    std::string decoded = document["decodedText"];
+    std::erase(decoded, ' ');
+    EXPECT_EQ(traced, decoded);
+  }
+  EXPECT_EQ(row, csv.size());
+}
+
+TEST(ReportProgram, OneRecordingIsOneDocumentWithTheOptionsItWasAnalysedWith) {
+  const test_support::ScratchDirectory directory;
+  copyFromKit(directory.path(), "IM-12.DAT");
+  const ProgramRun run = runProgram(directory.path(),
+                                    "IM-12.DAT --separation g --mark-ratio 1.3 --space-ratio 1.4 --element-ms 90 "
+                                    "--json one.json --csv one.csv");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const json document = json::parse(fileText(directory.path() / "one.json"));
+  ASSERT_TRUE(document.is_object());
+  EXPECT_EQ(document["options"]["separation"], "G");
+  EXPECT_FLOAT_EQ(document["options"]["markDifferenceRatio"].get<float>(), 1.3f);
+  EXPECT_FLOAT_EQ(document["options"]["spaceDifferenceRatio"].get<float>(), 1.4f);
+  EXPECT_FLOAT_EQ(document["options"]["elementMs"].get<float>(), 90);
+  EXPECT_EQ(document["settingsFile"], fs::path(FISTLAB_KIT_DIR).append("IM-UNITS.DTA").string());
+  EXPECT_EQ(lines(fileText(directory.path() / "one.csv")).front(), "index,word,character,kind,ms,class,ratio");
+}
+
+TEST(ReportProgram, RefusesACommandLineThatAsksForNothingItCanDo) {
+  const test_support::ScratchDirectory directory;
+  copyFromKit(directory.path(), "IM-12.DAT");
+  for (const std::string& arguments : {
+           std::string(""),
+           std::string("IM-12.DAT --character-wpm 0"),
+           std::string("IM-12.DAT --element-ms fast"),
+           std::string("IM-12.DAT --separation X"),
+           std::string("IM-12.DAT --mark-ratio 1.3"),
+           std::string("IM-12.DAT --text T.TXT --text-string CQ"),
+           std::string("IM-12.DAT --text NO-SUCH.TXT"),
+           std::string("IM-12.DAT --form morse"),
+       }) {
+    const ProgramRun run = runProgram(directory.path(), arguments);
+    EXPECT_EQ(run.status, 2) << arguments;
+    EXPECT_TRUE(run.errors.starts_with("fistlab-report: ")) << arguments << ": " << run.errors;
+  }
+}
+
+// The number of pixels of one colour in an RGB or RGBA screenshot.
+std::size_t pixelsOf(const PngImage& image, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+  std::size_t n = 0;
+  const auto step = static_cast<std::size_t>(image.channels);
+  for (std::size_t at = 0; at + step <= image.pixels.size(); at += step) {
+    n += image.pixels[at] == red && image.pixels[at + 1] == green && image.pixels[at + 2] == blue;
+  }
+  return n;
+}
+
+std::optional<fs::path> chromium() {
+  for (const char* candidate : {"/usr/bin/chromium", "/usr/bin/chromium-browser"}) {
+    if (fs::exists(candidate)) return fs::path(candidate);
+  }
+  return std::nullopt;
+}
+
+TEST(ReportPage, StandsAloneAndShowsTheMistakesAndPicturesInABrowser) {
+  const test_support::ScratchDirectory directory;
+  recordWithFist(directory.path(), morse::CodeForm::International, "HE JOB", {"6=2.6"}, "IM-PAGE.DAT");
+  const ProgramRun run = runProgram(
+      directory.path(), "IM-PAGE.DAT --text-string 'he job' --character-wpm 20 --overall-wpm 20 --html page.html");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const std::string page = fileText(directory.path() / "page.html");
+  EXPECT_NE(page.find("H read as S+E: the third element space, 2.6 elements, crossed the letter-space boundary 1.73"),
+            std::string::npos);
+  // Nothing is fetched: no script, no style sheet or frame, every source inline.
+  for (const char* fetching : {"<script", "<link", "<iframe", "url(", "@import"}) {
+    EXPECT_EQ(page.find(fetching), std::string::npos) << fetching;
+  }
+  const std::regex source(R"re(src="([^"]{0,22}))re");
+  std::size_t sources = 0;
+  for (std::sregex_iterator s(page.begin(), page.end(), source), end; s != end; ++s, ++sources) {
+    EXPECT_TRUE((*s)[1].str().starts_with("data:image/png;base64,")) << (*s)[1];
+  }
+  EXPECT_GE(sources, 2u);  // the overall histograms and each word's
+
+  const std::optional<fs::path> browser = chromium();
+  if (!browser) GTEST_SKIP() << "no Chromium installed";
+  const fs::path shot = directory.path() / "shot.png";
+  const std::string command = browser->string() + " --headless --no-sandbox --disable-gpu --hide-scrollbars " +
+                              "--user-data-dir='" + (directory.path() / "profile").string() + "' --screenshot='" +
+                              shot.string() + "' --window-size=1000,2400 'file://" +
+                              (directory.path() / "page.html").string() + "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const std::optional<PngImage> image = readPng(fileBytes(shot));
+  ASSERT_TRUE(image);
+  ASSERT_GE(image->channels, 3);
+  EXPECT_EQ(image->width, 1000);
+  // The wrong character marked in its colour, the histograms (black, as on the screen)
+  // drawn from their inline pictures.
+  EXPECT_GT(pixelsOf(*image, 0xff, 0xbb, 0xbb), 100u);
+  EXPECT_GT(pixelsOf(*image, 0, 0, 0), 640u * 300);
+}
+
+TEST(ReportProgress, PlotsTheRecordingsOldestFirstByTheDateInTheNameElseTheFileTime) {
+  const test_support::ScratchDirectory directory;
+  const fs::path kitRecording = fs::path(FISTLAB_KIT_DIR) / "IM-12.DAT";
+  // Later is faster: each file's values shrink with its date.
+  writeScaled(kitRecording, directory.path() / "IM-OLD.DAT", 1.2);
+  writeScaled(kitRecording, directory.path() / "IM-20240115.DAT", 1.1);
+  writeScaled(kitRecording, directory.path() / "IM-2024-03-01.DAT", 1.0);
+  writeScaled(kitRecording, directory.path() / "IM-NEW.DAT", 0.9);
+  const auto at = [](int year) {
+    std::tm parts{};
+    parts.tm_year = year - 1900;
+    parts.tm_mday = 1;
+    return fs::file_time_type::clock::now() +
+           (std::chrono::system_clock::from_time_t(timegm(&parts)) - std::chrono::system_clock::now());
+  };
+  fs::last_write_time(directory.path() / "IM-OLD.DAT", at(2023));
+  fs::last_write_time(directory.path() / "IM-NEW.DAT", at(2025));
+  fs::last_write_time(directory.path() / "IM-20240115.DAT", at(2026));
+
+  const ProgramRun run = runProgram(directory.path(),
+                                    "IM-NEW.DAT IM-2024-03-01.DAT IM-OLD.DAT IM-20240115.DAT "
+                                    "--character-wpm 12 --overall-wpm 12 --text-string '" +
+                                        std::string(im12Text) + "' --progress progress.html");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const std::vector<std::string> csv = lines(fileText(directory.path() / "progress.csv"));
+  ASSERT_EQ(csv.size(), 5u);
+  EXPECT_TRUE(csv[0].starts_with("date,file,characterWpm,wordWpm,dotWeighting,dashToDotRatio,deviation_dot,"));
+  const std::vector<std::string> dates{"2023-01-01", "2024-01-15", "2024-03-01", "2025-01-01"};
+  const std::vector<std::string> files{"IM-OLD.DAT", "IM-20240115.DAT", "IM-2024-03-01.DAT", "IM-NEW.DAT"};
+  double slower = 0;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string& row = csv[i + 1];
+    EXPECT_TRUE(row.starts_with(dates[i] + "," + files[i] + ",")) << row;
+    const double characterWpm = std::stod(row.substr(dates[i].size() + files[i].size() + 2));
+    EXPECT_GT(characterWpm, slower) << row;
+    slower = characterWpm;
+    EXPECT_TRUE(row.ends_with(",100.0")) << row;  // every one keyed the text without a mistake
+  }
+  const std::string page = fileText(directory.path() / "progress.html");
+  std::size_t plots = 0;
+  for (std::size_t svg = page.find("<svg"); svg != std::string::npos; svg = page.find("<svg", svg + 1)) ++plots;
+  EXPECT_EQ(plots, 13u);  // two speeds, weighting, dash ratio, eight deviations, accuracy
+  EXPECT_EQ(page.find("<script"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace report
