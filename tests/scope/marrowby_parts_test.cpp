@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "pc/pc.h"
 #include "scope/marrowby.h"
@@ -113,6 +114,19 @@ TEST(MarrowbyQuestionsTest, EnterKeepsTheDefaultsAndRepliesChangeThem) {
   EXPECT_EQ(rig.host.transcript,
             "ENTER VERTICAL MULTIPLIER (1-10) [ 3 ] ? \n\nENTER TRACE TIME MULTIPLIER (1-100) [ 10 ] ? \n\n"
             "USE ABSOLUTE DETECTOR (Y/N) [ Y ] ? \n");
+}
+
+// A reply no 16-bit integer holds is the console's overflow, error 6, like every
+// integer conversion; one inside that range is used as typed.
+TEST(MarrowbyQuestionsTest, AReplyBeyond16BitsIsError6) {
+  for (const char* group_size : {"32767.4", "32767.5", "-40000"}) {
+    GraphicsRig rig;
+    rig.host.reply("1");
+    rig.host.reply(group_size);
+    rig.host.reply("");
+    const int error = console::testing::error_number([&] { ask_settings(rig.console); });
+    EXPECT_EQ(error, std::string_view(group_size) == "32767.4" ? 0 : 6) << group_size;
+  }
 }
 
 }  // namespace
