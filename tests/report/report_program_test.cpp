@@ -180,6 +180,24 @@ TEST(ReportProgram, OneRecordingIsOneDocumentWithTheOptionsItWasAnalysedWith) {
   EXPECT_FLOAT_EQ(document["options"]["spaceDifferenceRatio"].get<float>(), 1.4f);
   EXPECT_FLOAT_EQ(document["options"]["elementMs"].get<float>(), 90);
   EXPECT_EQ(document["settingsFile"], fs::path(FISTLAB_KIT_DIR).append("IM-UNITS.DTA").string());
+  // Version 1 of the document: its keys as the README lists them.
+  const auto keys = [](const json& object) {
+    std::vector<std::string> names;
+    for (const auto& [key, value] : object.items()) names.push_back(key);
+    return names;
+  };
+  EXPECT_EQ(keys(document),
+            (std::vector<std::string>{"characters", "decodedText", "elements", "file", "form", "options", "overall",
+                                      "recording", "schema", "settingsFile", "version", "wordTotal", "words"}));
+  EXPECT_EQ(keys(document["overall"]),
+            (std::vector<std::string>{"boundaries", "characterWpm", "classes", "dotSpeedPerSecond", "dotWeighting",
+                                      "firstPosition", "lastPosition", "pass", "ratios", "unitEstimateMs",
+                                      "weightingPercent", "wordWpm"}));
+  EXPECT_EQ(keys(document["overall"]["classes"]),
+            (std::vector<std::string>{"dash", "dot", "elementSpace", "letterSpace", "wordSpace"}));
+  EXPECT_EQ(keys(document["overall"]["boundaries"]), (std::vector<std::string>{"dotDash", "letterSpace", "wordSpace"}));
+  EXPECT_EQ(keys(document["elements"][0]),
+            (std::vector<std::string>{"character", "class", "index", "kind", "ms", "position", "ratio", "word"}));
   EXPECT_EQ(lines(fileText(directory.path() / "one.csv")).front(), "index,word,character,kind,ms,class,ratio");
 }
 

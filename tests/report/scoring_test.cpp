@@ -147,6 +147,36 @@ TEST_P(FaultTest, NamesExactlyTheFaultsKeyed) {
 INSTANTIATE_TEST_SUITE_P(KnownFaults, FaultTest, testing::ValuesIn(faultCases),
                          [](const testing::TestParamInfo<FaultCase>& param) { return param.param.name; });
 
+// The accuracy counts wrong, missing and extra characters; word gaps are counted
+// apart. A text with other elements than the recording is scored by characters only.
+TEST(FaultScore, CountsCharactersAndWordGapsApart) {
+  struct ScoreCase {
+    std::vector<std::string> setElements;
+    std::string text;
+    int characterErrors;
+    int gapErrors;
+    float accuracy;
+    bool elementsCompared;
+  };
+  const std::vector<ScoreCase> cases = {
+      {{"6=2.6"}, "HE JOB", 2, 0, 0.6f, true},          // SEE JOB: H read as S, an extra E
+      {{"1=2.6", "24=8"}, "HE JOB", 1, 1, 0.8f, true},  // BE JO B
+      {{"10=2.5"}, "HE JOB", 0, 1, 1.0f, true},         // HEJOB
+      {{}, "HE JOBS", 1, 0, 5.0f / 6, false},           // the S was never keyed
+  };
+  for (const ScoreCase& c : cases) {
+    const test_support::ScratchDirectory directory;
+    const ReportedRecording r = reportOf(
+        recordWithFist(directory.path(), morse::CodeForm::International, "HE JOB", c.setElements, "IM-S.DAT"), c.text);
+    SCOPED_TRACE(r.score->decodedText + " against " + c.text);
+    EXPECT_EQ(r.score->errorCount, c.characterErrors);
+    EXPECT_EQ(r.score->gapErrorCount, c.gapErrors);
+    EXPECT_FLOAT_EQ(r.score->accuracy, c.accuracy);
+    EXPECT_EQ(r.score->elementsCompared, c.elementsCompared);
+    EXPECT_TRUE(c.elementsCompared || r.score->faults.empty());
+  }
+}
+
 TEST(FaultExplanation, NamesTheElementItsWidthAndTheBoundary) {
   const test_support::ScratchDirectory directory;
   const ReportedRecording r = reportOf(

@@ -9,25 +9,20 @@
 #include "pc/pc.h"
 #include "scope/marrowby.h"
 #include "tests/support/scratch_directory.h"
-#include "tests/support/script_host.h"
+#include "tests/support/sound_card_host.h"
 
 namespace scope {
 namespace {
 
-using test_support::ScriptHost;
-
 // Presses Esc at a chosen poll of the keyboard (one per column once the trace runs)
 // and keeps the screen as it was then.
-class SweepHost : public ScriptHost {
+class SweepHost : public test_support::SoundCardHost {
  public:
-  std::uint8_t level = 128;
   int esc_at_poll = 0;
   pc::Screen screen_at_esc;
 
-  bool has_sound_card() const override { return true; }
-  std::uint8_t microphone_sample(std::uint64_t) override { return level; }
   void poll_input(pc::Pc& pc) override {
-    ScriptHost::poll_input(pc);
+    SoundCardHost::poll_input(pc);
     if (polls == esc_at_poll) {
       screen_at_esc = pc.screen();
       pc.push_key(pc::key_esc);
@@ -62,7 +57,7 @@ struct SweepRig {
 TEST(MarrowbySweepTest, EightTracesFillAScreenAndTheNinthStartsAgainAt50) {
   for (const int sweeps_done : {7, 8}) {
     SweepRig rig;
-    rig.host.level = 118;
+    rig.host.microphone = {{0, 118}};
     rig.host.reply("3");
     rig.host.reply("1");
     rig.host.reply("N");
