@@ -72,7 +72,6 @@ MachineResult run_headless(console::ProgramMain main, const MachineOptions& opti
 MachineResult run_headless(std::string_view program_name, const MachineOptions& options) {
   const ProgramEntry* entry = find_program(program_name);
   if (entry == nullptr) throw std::invalid_argument("there is no program called \"" + std::string(program_name) + "\"");
-  if (entry->main == nullptr) throw std::invalid_argument(std::string(entry->title) + " is not built yet");
   return run_headless(entry->main, options);
 }
 

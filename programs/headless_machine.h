@@ -56,7 +56,7 @@ struct MachineResult {
 MachineResult run_headless(console::ProgramMain main, const MachineOptions& options);
 
 // Runs one of the six programs by name; std::invalid_argument for a name that is none
-// of them or a program that is not built yet.
+// of them.
 MachineResult run_headless(std::string_view program_name, const MachineOptions& options);
 
 // Writes the bytes as the whole file; std::runtime_error naming the file when that fails.

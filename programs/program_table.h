@@ -17,9 +17,9 @@ struct SoundDevices {
 };
 
 struct ProgramEntry {
-  std::string_view name;      // keldrin, varnost, ostbrook, quenlow, tillamar, marrowby
-  std::string_view title;     // Keldrin, Varnost, ...
-  console::ProgramMain main;  // nullptr while the program is not built yet
+  std::string_view name;   // keldrin, varnost, ostbrook, quenlow, tillamar, marrowby
+  std::string_view title;  // Keldrin, Varnost, ...
+  console::ProgramMain main;
   SoundDevices sound;
 };
 

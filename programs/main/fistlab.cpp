@@ -126,10 +126,6 @@ int main(int argc, char** argv) {
   if (options.program.empty()) return command.refuse("no program given");
   const programs::ProgramEntry* entry = programs::find_program(options.program);
   if (entry == nullptr) return command.refuse("there is no program called \"" + options.program + "\"");
-  if (entry->main == nullptr) {
-    std::cerr << "fistlab: " << entry->title << " is not built yet\n";
-    return 1;
-  }
   if (!options.dir) {
     try {
       options.dir = programs::default_program_folder("fistlab", std::cerr);

@@ -8,7 +8,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "programs/program_table.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
@@ -111,16 +110,6 @@ TEST_F(FistlabRun, AnOptionsValueMayFollowAnEqualsSign) {
   EXPECT_THAT(stderr_text_, HasSubstr((dir_ / "missing").string() + ": no such folder"));
 }
 
-TEST_F(FistlabRun, ProgramNotBuiltYetExitsWith1) {
-  for (const programs::ProgramEntry& entry : programs::all_programs()) {
-    if (entry.main != nullptr) continue;
-    EXPECT_EQ(run(std::string(entry.name) + " --clock 08:30"), 1);
-    EXPECT_NE(stderr_text_.find(std::string(entry.title) + " is not built yet"), std::string::npos) << stderr_text_;
-    return;
-  }
-  GTEST_SKIP() << "every program is built";
-}
-
 std::string file_text(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
@@ -128,7 +117,6 @@ std::string file_text(const fs::path& file) {
 
 // Keldrin on a folder with one recording: QUIT at its file-name question ends it.
 TEST_F(FistlabRun, RunsAProgramRepeatablyAndTellsWhoEndedIt) {
-  if (programs::find_program("keldrin")->main == nullptr) GTEST_SKIP() << "keldrin is not built";
   fs::create_directories(dir_ / "data");
   write("data/AM-T.DAT", " 3\r\n 18.5, 15.2\r\n 120, -95, 0\r\n");
   const std::string quit = write("quit.txt", "QUIT\r\n").string();

@@ -214,7 +214,7 @@ TEST(HeadlessMachine, WritesNumberedCaptures) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(text), {}), result.captures[0].text);
 }
 
-TEST(HeadlessMachine, ProgramsThatAreNotBuiltAreRefusedByName) {
+TEST(HeadlessMachine, AProgramThatIsNoneOfTheSixIsRefusedByName) {
   EXPECT_THROW(run_headless("nosuch", {}), std::invalid_argument);
 }
 
