@@ -89,6 +89,7 @@ void run_in_window(benchmark::State& state, const std::string& presets, int orde
 void BM_TillamarInTheWindow(benchmark::State& state) {
   std::ifstream in(fs::path(FISTLAB_KIT_DIR) / "PRESET.DTA", std::ios::binary);
   run_in_window(state, {std::istreambuf_iterator<char>(in), {}}, static_cast<int>(state.range(0)), 12);
+  tillamar_bench::count_distance_from_design(state);
 }
 BENCHMARK(BM_TillamarInTheWindow)
     ->ArgName("order")

@@ -62,6 +62,7 @@ void run_sweeps(benchmark::State& state, const std::string& presets, int order, 
 
 void BM_TillamarKitPresets(benchmark::State& state) {
   run_sweeps(state, kit_presets(), static_cast<int>(state.range(0)), 30);
+  tillamar_bench::count_distance_from_design(state);
 }
 BENCHMARK(BM_TillamarKitPresets)->ArgName("order")->Arg(4)->Arg(8)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -46,8 +46,13 @@ inline void count_rates(benchmark::State& state, std::vector<double> rates) {
   state.counters["rate_shown_max"] = *high;
   state.counters["rate_shown_mean"] =
       std::accumulate(rates.begin(), rates.end(), 0.0) / static_cast<double>(rates.size());
-  state.counters["worst_off_design_pct"] =
-      std::max(*high - design_rate_hz, design_rate_hz - *low) / design_rate_hz * 100;
+}
+
+// How far from the design rate the rates shown went, in percent.
+inline void count_distance_from_design(benchmark::State& state) {
+  const double low = state.counters["rate_shown_min"];
+  const double high = state.counters["rate_shown_max"];
+  state.counters["worst_off_design_pct"] = std::max(high - design_rate_hz, design_rate_hz - low) / design_rate_hz * 100;
 }
 
 }  // namespace tillamar_bench
