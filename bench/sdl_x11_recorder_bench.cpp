@@ -9,6 +9,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <X11/keysym.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -109,6 +111,10 @@ struct OperatorReport {
 // The user: waits at the speed prompt, answers it, lets the recorder wait, keys the
 // text, ends the recording with Esc and takes the defaults to save it.
 void operate(Window window, const std::vector<double>& elements, OperatorReport& report) {
+  // The operator's hand keeps its rhythm on a busy machine where it may (as root); the
+  // truth is the X server's time either way.
+  const sched_param realtime{.sched_priority = 10};
+  pthread_setschedparam(pthread_self(), SCHED_FIFO, &realtime);
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   bench::X11Keyer keyer(window);
   std::this_thread::sleep_for(std::chrono::seconds(1));
