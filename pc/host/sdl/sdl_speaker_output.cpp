@@ -14,9 +14,6 @@ namespace {
 // Room for the scheduling of the callback, so that the changes of a block have been
 // reported when it is rendered.
 constexpr std::uint64_t settle_ns = 1'000'000;
-// A file-backed device is held until the program has reported every change of its
-// block, or until this long past the block's end when the program stops reporting.
-constexpr std::uint64_t longest_wait_ns = 30'000'000;
 constexpr auto wait_step = std::chrono::microseconds(200);
 constexpr std::size_t kept_switches = 100'000;
 
@@ -97,9 +94,11 @@ std::uint64_t SdlSpeakerOutput::block_start(std::size_t frames) {
   return start_ns;
 }
 
+// A file-backed device is held until the program has reported every change of its
+// block, however long the program's thread is held up, so that no change comes after
+// its sound was written; only closing the device lets it go.
 void SdlSpeakerOutput::wait_for_program(std::uint64_t block_end_ns) const {
-  while (caught_up_ns_.load(std::memory_order_acquire) < block_end_ns &&
-         clock_.now_ns() < block_end_ns + longest_wait_ns) {
+  while (caught_up_ns_.load(std::memory_order_acquire) < block_end_ns && !closing_.load(std::memory_order_acquire)) {
     std::this_thread::sleep_for(wait_step);
   }
 }
