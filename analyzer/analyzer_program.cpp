@@ -101,7 +101,7 @@ void handleAnalyzerError(Console& console, AnalyzerState& state, int number) {
   console.new_line();
   console.beep();
   console::wait_for_enter(console);
-  console.end_program();
+  console.end_program_after_error(number);
 }
 
 void runAnalyzer(Console& console, morse::CodeForm form) {

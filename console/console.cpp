@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "console/console_error.h"
 #include "pc/pc.h"
@@ -17,8 +18,26 @@ Console::Console(pc::Pc& machine)
       point_y_(pc::graphics_height / 2) {}
 
 void Console::check_break() const {
-  if (pc_.break_requested()) throw ProgramEnd{ProgramEnd::Reason::Break};
+  if (!break_held_ && pc_.break_requested()) throw ProgramEnd{ProgramEnd::Reason::Break};
 }
+
+void Console::despite_break(const std::function<void()>& work) {
+  const bool held = std::exchange(break_held_, true);
+  try {
+    work();
+  } catch (...) {
+    break_held_ = held;
+    throw;
+  }
+  break_held_ = held;
+}
+
+void Console::end_program_after_error(int number) {
+  ending_error_ = number;
+  end_program();
+}
+
+void Console::tell_user(std::string_view line) { pc_.host().tell_user(line); }
 
 void Console::end_program() {
   restore_screen();
@@ -48,6 +67,7 @@ void Console::restore_screen() {
 }
 
 void Console::show_error_line(int number) {
+  ending_error_ = number;
   if (pc_.screen().cursor_column != 1) start_new_row();
   write_item("Error " + std::to_string(number));
   start_new_row();

@@ -107,6 +107,8 @@ class Console {
   void replace_file(std::string_view source, std::string_view target);
   // Deletes a file (53 when there is none).
   void remove_file(std::string_view name);
+  // Where a name is on the host's own disk, for what the user is told beside the screen.
+  std::string host_path(std::string_view name) const;
   void list_files(std::string_view pattern);
 
   // Event keys: handlers for F1..F10, run at check_events when armed and pressed.
@@ -123,6 +125,17 @@ class Console {
   // The line of an unhandled numbered error ("Error 53"), on a row of its own; it is
   // printed after the program has gone, so a pending break does not stop it.
   void show_error_line(int number);
+  // Ends the program like end_program after it has shown an error it trapped itself.
+  [[noreturn]] void end_program_after_error(int number);
+  // The number of the error the program ended with, trapped or not; none for an end
+  // without one.
+  std::optional<int> ending_error() const { return ending_error_; }
+
+  // A line for the terminal beside the screen (see pc::Host::tell_user).
+  void tell_user(std::string_view line);
+  // Runs `work` with a pending break held back until it returns: for the clean-up that
+  // keeps what the break would lose. Nothing in it may wait for the user.
+  void despite_break(const std::function<void()>& work);
 
  private:
   // The clipping rectangle of the graphics, in screen pixels, both ends included.
@@ -168,6 +181,8 @@ class Console {
   int point_y_ = 0;
   std::array<FunctionKey, 10> function_keys_{};
   std::deque<int> pending_function_keys_;
+  std::optional<int> ending_error_;
+  bool break_held_ = false;
 };
 
 // Console text helpers. spaces and hex_text are error 5 for a negative argument.

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace console {
 
@@ -21,6 +22,9 @@ inline constexpr int bad_file_name = 64;
 inline constexpr int path_file_access = 75;  // a file that cannot be created, opened or replaced
 inline constexpr int path_not_found = 76;
 }  // namespace error
+
+// What an error number means, in a few words for the terminal ("file not found").
+std::string_view error_meaning(int number);
 
 class ConsoleError : public std::runtime_error {
  public:

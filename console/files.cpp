@@ -87,6 +87,10 @@ void Console::replace_file(std::string_view source, std::string_view target) {
   if (ec) throw ConsoleError(error::path_file_access);
 }
 
+std::string Console::host_path(std::string_view name) const {
+  return std::filesystem::absolute(resolve_dos_name(disk_root(), name)).lexically_normal().string();
+}
+
 void Console::remove_file(std::string_view name) {
   check_break();
   const std::filesystem::path path = resolve_dos_name(disk_root(), name);

@@ -63,6 +63,10 @@ class Host {
   virtual void text_output(std::string_view text) = 0;
   // Show the screen (called often; the real host throttles to its frame rate).
   virtual void present(const Screen& screen) = 0;
+  // A line for the terminal the kit was started from, beside the screen: where a file
+  // went, what an error number means. The window's host prints it; by default it is
+  // dropped.
+  virtual void tell_user(std::string_view /*line*/) {}
 };
 
 }  // namespace pc

@@ -54,6 +54,7 @@ MachineResult run_headless(console::ProgramMain main, const MachineOptions& opti
   MachineResult result;
   try {
     result.outcome = outcome_of(console::run_program(console, main));
+    result.ending_error = console.ending_error();
   } catch (const pc::HeadlessHalt&) {
     result.outcome = MachineOutcome::Halted;
   }
@@ -64,6 +65,7 @@ MachineResult run_headless(console::ProgramMain main, const MachineOptions& opti
   result.captures = host.captures();
   result.speaker_log = host.speaker_log();
   result.replies_used = host.replies_used();
+  result.told_user = host.told_user();
   result.audio_key_report = host.audio_key_report();
   result.virtual_seconds = static_cast<double>(host.now_ns()) / 1e9;
   return result;

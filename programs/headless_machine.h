@@ -47,6 +47,10 @@ struct MachineResult {
   std::vector<pc::ScreenCapture> captures;
   std::vector<pc::SpeakerChange> speaker_log;
   std::size_t replies_used = 0;
+  // The error the program ended with, trapped by the program or not.
+  std::optional<int> ending_error;
+  // What the program told the user beside the screen (a file saved, a recording kept).
+  std::vector<std::string> told_user;
   std::string audio_key_report;  // what the audio key found; empty without one
   double virtual_seconds = 0;
   // 0 the program ended itself, 3 the runner ended it, 1 the run failed.

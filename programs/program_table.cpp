@@ -13,12 +13,12 @@ namespace programs {
 namespace {
 
 constexpr std::array<ProgramEntry, 6> table{{
-    {"keldrin", "Keldrin", keldrin_main, {.speaker = true}},
-    {"varnost", "Varnost", varnost_main, {.speaker = true}},
-    {"ostbrook", "Ostbrook", ostbrook_main, {.speaker = true}},
-    {"quenlow", "Quenlow", quenlow_main, {.speaker = true}},
-    {"tillamar", "Tillamar", tillamar_main, {.speaker = true, .sound_card = true}},
-    {"marrowby", "Marrowby", marrowby_main, {.sound_card = true}},
+    {"keldrin", "Keldrin", "American Morse analyzer", keldrin_main, {.speaker = true}},
+    {"varnost", "Varnost", "International Morse analyzer", varnost_main, {.speaker = true}},
+    {"ostbrook", "Ostbrook", "American Morse recorder", ostbrook_main, {.speaker = true}},
+    {"quenlow", "Quenlow", "International Morse recorder", quenlow_main, {.speaker = true}},
+    {"tillamar", "Tillamar", "filtered microphone scope", tillamar_main, {.speaker = true, .sound_card = true}},
+    {"marrowby", "Marrowby", "microphone oscilloscope", marrowby_main, {.sound_card = true}},
 }};
 
 }  // namespace

@@ -17,8 +17,9 @@ struct SoundDevices {
 };
 
 struct ProgramEntry {
-  std::string_view name;   // keldrin, varnost, ostbrook, quenlow, tillamar, marrowby
-  std::string_view title;  // Keldrin, Varnost, ...
+  std::string_view name;     // keldrin, varnost, ostbrook, quenlow, tillamar, marrowby
+  std::string_view title;    // Keldrin, Varnost, ...
+  std::string_view summary;  // what it is, for the command lines' help
   console::ProgramMain main;
   SoundDevices sound;
 };

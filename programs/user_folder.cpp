@@ -94,10 +94,23 @@ std::vector<std::string> seed_user_folder(const fs::path& folder, const fs::path
   return copied;
 }
 
-fs::path default_program_folder(std::string_view command, std::ostream& terminal) {
+namespace {
+
+std::optional<fs::path> kit_of_this_program() {
   std::error_code error;
   const fs::path executable = fs::read_symlink("/proc/self/exe", error);
-  const std::optional<fs::path> kit = error ? std::nullopt : installed_kit(executable);
+  return error ? std::nullopt : installed_kit(executable);
+}
+
+}  // namespace
+
+fs::path default_folder_location() {
+  if (!kit_of_this_program()) return ".";
+  return user_folder_path(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+}
+
+fs::path default_program_folder(std::string_view command, std::ostream& terminal) {
+  const std::optional<fs::path> kit = kit_of_this_program();
   if (!kit) return ".";
 
   fs::path folder;

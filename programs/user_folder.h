@@ -31,6 +31,11 @@ std::filesystem::path user_folder_path(const char* xdg_data_home, const char* ho
 // file of the kit it lacks. Returns the names copied, in order.
 std::vector<std::string> seed_user_folder(const std::filesystem::path& folder, const std::filesystem::path& kit);
 
+// Where default_program_folder runs the programs, with nothing created or copied: "."
+// for a build in the source tree, the user's own folder for an installed copy. Throws
+// UserFolderError when there is no such folder.
+std::filesystem::path default_folder_location();
+
 // The folder to run a program in when no --dir was given: "." for a build in the source
 // tree; for an installed copy the user's own folder, prepared and named in one line on
 // the terminal. Throws UserFolderError.

@@ -16,6 +16,7 @@
 #include "recorder/recording_save.h"
 #include "recorder/sidetone.h"
 #include "recorder/time_of_day.h"
+#include "recorder/unsaved_recording.h"
 
 namespace recorder {
 namespace {
@@ -214,12 +215,15 @@ void runRecorder(Console& console, const RecorderForm& form) {
   sampler.disarmKeyEvents();
   sidetone.off();
   closeRecording(capture, session.statistics.avgLetterSpace);
+  UnsavedRecording unsaved(console, form.codeForm, session.statistics.characterSpeed, session.statistics.wordSpeed,
+                           recordedValues(capture));
   offerPlayback(console, clock, sidetone, form, capture);
   clock.restoreTimeBase();
   sidetone.off();
 
   offerSave(console, form.codeForm, session.statistics.characterSpeed, session.statistics.wordSpeed,
             recordedValues(capture));
+  unsaved.settle();
   timeOfDay.repair(session.elapsedMinutes, session.elapsedSeconds);
   console.end_program();
 }

@@ -43,6 +43,7 @@ void offerSave(console::Console& console, morse::CodeForm form, float characterS
       TemporaryFile temporary(console, fileName);
       morse::writeRecording(console, characterSpeed, wordSpeed, values);
       temporary.moveOver(fileName);
+      console.tell_user("saved " + console.host_path(fileName));
       return;
     } catch (const console::ConsoleError& error) {
       console.print_text("*** " + fileName + " NOT SAVED: " + failureReason(error.number()) + " ***");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/console_error.h"
 #include "console/program_run.h"
 #include "pc/host/sdl/key_inputs_listing.h"
 #include "pc/host/sdl/sdl_host.h"
@@ -35,9 +36,40 @@ std::optional<int> scale_from(std::string_view text) {
   return text[0] - '0';
 }
 
+// What --help says after the options: the programs, the keys of the window, the folder
+// the program works in and where its recordings go.
+std::string help_footer() {
+  std::string text = "Programs:\n";
+  for (const programs::ProgramEntry& entry : programs::all_programs()) {
+    std::string line = "  " + std::string(entry.name);
+    line.resize(12, ' ');
+    text += line + std::string(entry.summary) + "\n";
+  }
+  text +=
+      "\nKeys in the window:\n"
+      "  Space, the left mouse button or joystick button 1   the hand key\n"
+      "  F11                                                 the next window size\n"
+      "  Alt+Enter                                           fullscreen on and off\n"
+      "  Ctrl-C, Ctrl-Break, closing the window              end the program\n";
+  std::string folder;
+  try {
+    const std::filesystem::path location = programs::default_folder_location();
+    folder = (location == "." ? std::filesystem::current_path() : location).string();
+  } catch (const programs::UserFolderError& failure) {
+    folder = std::string("none: ") + failure.what();
+  }
+  text += "\nFolder without --dir: " + folder +
+          "\n  The program reads its settings, send texts and recordings there. The recorders save"
+          "\n  there, under the name typed (AM-REC.DAT, IM-REC.DAT unless another is typed); a"
+          "\n  recording the program ends before it is saved is kept as AM-RECOV.DAT or"
+          "\n  IM-RECOV.DAT there, and the terminal names every file written.";
+  return text;
+}
+
 // Every option of the command, one line each.
 void add_options(command_line::Command& command, Options& options) {
   CLI::App& app = command.app();
+  app.footer(help_footer());
   app.add_option("PROGRAM", options.program, "One of: " + programs::program_names())->type_name("");
   app.add_option("--dir", options.dir,
                  "The program's current directory (default: ., or the user's own folder when installed)")
@@ -144,6 +176,7 @@ int main(int argc, char** argv) {
   config.hand_keys = hand_keys_of(options.keys);
   config.sound = entry->sound.speaker;
   config.microphone = entry->sound.sound_card;
+  config.tell_user = [](std::string_view line) { std::cerr << "fistlab: " << line << "\n" << std::flush; };
   std::optional<pc::SdlHost> host;
   try {
     host.emplace(config);
@@ -160,9 +193,10 @@ int main(int argc, char** argv) {
   host->attach(machine);
   console::Console console(machine);
   const console::RunOutcome outcome = console::run_program(console, entry->main);
-  if (outcome == console::RunOutcome::Error) {
-    wait_for_any_key(machine);
-    return 1;
-  }
-  return 0;
+  const std::optional<int> ending_error = console.ending_error();
+  if (!ending_error) return 0;
+  std::cerr << "fistlab: " << entry->title << " ended with error " << *ending_error << ": "
+            << console::error_meaning(*ending_error) << "\n";
+  if (outcome == console::RunOutcome::Error) wait_for_any_key(machine);
+  return 1;
 }

@@ -232,6 +232,7 @@ int main(int argc, char** argv) {
       std::cout << result.transcript << std::flush;
     }
     if (line.screens_directory) programs::write_captures(result.captures, *line.screens_directory);
+    for (const std::string& told : result.told_user) std::cerr << "fistlab-run: " << told << "\n";
     if (const std::string note = stop_note(result, line); !note.empty()) std::cerr << "fistlab-run: " << note << "\n";
     return result.exit_status();
   } catch (const std::exception& error) {

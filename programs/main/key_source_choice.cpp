@@ -46,32 +46,6 @@ std::optional<KeySourceChoice> serial_from(std::string_view rest) {
 
 }  // namespace
 
-std::string describe(const KeySourceChoice& choice) {
-  switch (choice.kind) {
-    case KeySourceChoice::Kind::Keyboard:
-      return "keyboard";
-    case KeySourceChoice::Kind::Mouse:
-      return "mouse";
-    case KeySourceChoice::Kind::Joystick:
-      return "joystick";
-    case KeySourceChoice::Kind::Serial: {
-      const auto* named =
-          std::find_if(std::begin(serial_input_names), std::end(serial_input_names),
-                       [&](const SerialInputName& entry) { return entry.input == choice.serial_input; });
-      return "serial:" + choice.device + ":" + std::string(named->name);
-    }
-    case KeySourceChoice::Kind::Midi:
-      return choice.device.empty() ? "midi" : "midi:" + choice.device;
-    case KeySourceChoice::Kind::Audio: {
-      if (!choice.tone_hz) return "audio";
-      char text[32];
-      const auto [end, error] = std::to_chars(text, text + sizeof text, *choice.tone_hz);
-      return "audio:" + std::string(text, error == std::errc{} ? end : text);
-    }
-  }
-  return "";
-}
-
 std::optional<KeySourceChoice> key_source_from(std::string_view text) {
   using Kind = KeySourceChoice::Kind;
   const auto colon = text.find(':');

@@ -21,9 +21,6 @@ struct KeySourceChoice {
   bool operator==(const KeySourceChoice&) const = default;
 };
 
-// What the text names as it is typed, for messages ("serial:/dev/ttyUSB0:dsr").
-std::string describe(const KeySourceChoice& choice);
-
 // One source; nothing for a text that names none.
 std::optional<KeySourceChoice> key_source_from(std::string_view text);
 // A comma-separated list of sources, each named once at most; nothing when any part

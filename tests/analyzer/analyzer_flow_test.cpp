@@ -150,6 +150,7 @@ TEST(AnalyzerFlow, AShortRecordingEndsTheProgramWithItsErrorNumber) {
   directory.write("IM-SHORT.DAT", " 20 \r\n 20.0, 20.0\r\n   56, -186\r\n");
   const auto result = runIn(directory, "varnost", {"IM-SHORT.DAT", ""});
   EXPECT_EQ(result.outcome, MachineOutcome::Ended);
+  EXPECT_EQ(result.ending_error, 62);  // for the window's terminal line and exit status
   EXPECT_TRUE(
       matches_file(lines_from(result.transcript, "? IM-SHORT.DAT"), "expected/analyzer/varnost-short-recording.txt"));
   EXPECT_EQ(result.replies_used, 2u);

@@ -16,6 +16,7 @@ TEST(ProgramRun, AnUnhandledErrorPutsTheScreenBackAndPrintsItsNumber) {
     c.open_input("MISSING.DAT");
   });
   EXPECT_EQ(outcome, RunOutcome::Error);
+  EXPECT_EQ(rig.console.ending_error(), 53);
   EXPECT_EQ(rig.machine.screen().mode, pc::VideoMode::Text);
   EXPECT_EQ(rig.row(1), "Error 53");
   EXPECT_EQ(rig.host.transcript, "LOADINGError 53\n");
@@ -32,6 +33,7 @@ TEST(ProgramRun, EndAndBreakUnwindAndPutEverythingBack) {
                         }),
             RunOutcome::Ended);
   EXPECT_EQ(rig.disk.read("PART.DAT"), "1");
+  EXPECT_EQ(rig.console.ending_error(), std::nullopt);
   EXPECT_EQ(rig.row(1), "KEEP");  // the text mode it started in is not cleared
 
   int ticks = 0;
@@ -53,6 +55,27 @@ TEST(ProgramRun, EndAndBreakUnwindAndPutEverythingBack) {
   rig.host.time_ns += 1000000000;
   rig.machine.charge(pc::Operation::ClockRead);
   EXPECT_EQ(ticks, ticks_at_end);  // the program's tick hook has gone with it
+}
+
+// The clean-up that keeps what a break would lose runs to its end; the break then ends
+// the program as usual.
+TEST(ProgramRun, WorkDespiteABreakRunsToItsEndAndTheBreakComesAfter) {
+  ConsoleRig rig;
+  static pc::Pc* machine = nullptr;
+  machine = &rig.machine;
+  EXPECT_EQ(run_program(rig.console,
+                        [](Console& c) {
+                          machine->request_break();
+                          c.despite_break([&c] {
+                            c.open_output("KEPT.DAT");
+                            c.write_text("kept");
+                            c.close_file();
+                          });
+                          c.poll_key();
+                          ADD_FAILURE() << "the break did not end the program";
+                        }),
+            RunOutcome::Break);
+  EXPECT_EQ(rig.disk.read("KEPT.DAT"), "kept");
 }
 
 }  // namespace

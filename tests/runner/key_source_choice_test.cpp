@@ -30,8 +30,6 @@ TEST(KeySourceChoice, EachSourceAsTyped) {
        }) {
     EXPECT_EQ(key_source_from(c.text), c.choice) << c.text;
   }
-  EXPECT_EQ(describe(*key_source_from("serial:/dev/ttyS0")), "serial:/dev/ttyS0:cts");
-  EXPECT_EQ(describe(*key_source_from("audio:612.5")), "audio:612.5");
 }
 
 TEST(KeySourceChoice, ListsAndWhatNamesNoSource) {

@@ -2,6 +2,9 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "tests/support/scratch_directory.h"
@@ -36,16 +39,34 @@ INSTANTIATE_TEST_SUITE_P(Sdl, FistlabCommandTest,
                                            CommandCase{"keldrin --key bogus", 2}, CommandCase{"--list-keys", 0}));
 
 // The terminal output of fistlab PROGRAM run in SDL's dummy window with ALSA finding
-// no sound device at all, ended by SIGTERM after a second.
+// no sound device at all, ended by SIGTERM once it has said something (or after 10 s).
 std::string terminal_without_sound_device(const std::string& program) {
   const test_support::ScratchDirectory dir;
   dir.write("alsa.conf", "");
-  const std::string command = "cd " + dir.path().string() + " && env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa " +
-                              "ALSA_CONFIG_PATH=alsa.conf ASAN_OPTIONS=detect_leaks=0 timeout -s TERM 1 " +
+  const std::string command = "cd " + dir.path().string() + " && { env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa " +
+                              "ALSA_CONFIG_PATH=alsa.conf ASAN_OPTIONS=detect_leaks=0 " +
                               std::string(FISTLAB_BINARY_DIR) + "/programs/fistlab " + program + " --dir " +
-                              FISTLAB_KIT_DIR + " >out.txt 2>err.txt";
+                              FISTLAB_KIT_DIR + " >out.txt 2>err.txt & pid=$!; for i in $(seq 100); do " +
+                              "[ -s err.txt ] && break; sleep 0.1; done; sleep 0.3; kill -TERM $pid; wait $pid; }";
   std::system(command.c_str());
   return dir.read("err.txt");
+}
+
+// The help a new user needs before the window opens: every program, the keys, the folder.
+TEST(FistlabTerminalTest, HelpNamesTheProgramsTheKeysAndTheFolder) {
+  const std::filesystem::path help = std::filesystem::temp_directory_path() / "fistlab-help.txt";
+  const std::string command = "cd " + std::filesystem::temp_directory_path().string() + " && " +
+                              std::string(FISTLAB_BINARY_DIR) + "/programs/fistlab --help >" + help.string();
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::stringstream text;
+  text << std::ifstream(help).rdbuf();
+  std::filesystem::remove(help);
+  for (const char* wanted : {"keldrin ", "varnost ", "ostbrook ", "quenlow ", "tillamar ", "marrowby ", "hand key",
+                             "F11", "Alt+Enter", "Ctrl-C", "AM-RECOV.DAT"}) {
+    EXPECT_NE(text.str().find(wanted), std::string::npos) << wanted;
+  }
+  const std::string folder = std::filesystem::temp_directory_path().lexically_normal().string();
+  EXPECT_NE(text.str().find("Folder without --dir: " + folder), std::string::npos) << text.str();
 }
 
 // One line of fistlab's own, nothing from the sound libraries; and no microphone is

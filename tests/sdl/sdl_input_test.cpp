@@ -45,6 +45,20 @@ TEST_F(SdlHostTest, KeysArriveWithTheirPcScanCodes) {
                                      IsKey(27, 1), IsKey(8, 14), IsKey('y', 44), IsKey('/', 8), IsKey(130, 18)));
 }
 
+TEST_F(SdlHostTest, AltEnterTogglesFullscreenAndTypesNothing) {
+  start();
+  const auto fullscreen = [&] {
+    return (SDL_GetWindowFlags(host().window().sdl_window()) & SDL_WINDOW_FULLSCREEN) != 0;
+  };
+  push_key(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT);
+  host().pump_events();
+  EXPECT_TRUE(fullscreen());
+  push_key(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_RALT);
+  host().pump_events();
+  EXPECT_FALSE(fullscreen());
+  EXPECT_TRUE(typed_keys(machine()).empty());
+}
+
 TEST_F(SdlHostTest, KeypadGivesCursorKeysOnlyWithNumLockOff) {
   start();
   push_key(SDL_SCANCODE_KP_4, SDLK_KP_4);

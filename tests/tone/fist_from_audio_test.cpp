@@ -78,7 +78,8 @@ TEST_F(FistFromAudioTest, APlayedRecordingComesBackValueByValue) {
 TEST_F(FistFromAudioTest, BadInputIsNamedAndNothingIsWritten) {
   std::ofstream(folder_ / "noise.wav") << "not a sound file";
   write_wav_file(folder_ / "silence.wav", AudioSignal{std::vector<float>(8000, 0.0f), 8000});
-  for (const std::string name : {"noise.wav", "silence.wav", "missing.wav"}) {
+  write_wav_file(folder_ / "one-sample.wav", AudioSignal{{0.5f}, 8000});
+  for (const std::string name : {"noise.wav", "silence.wav", "one-sample.wav", "missing.wav"}) {
     const std::string output = run(tool_ + " " + (folder_ / name).string() + " " + (folder_ / "IM-OUT.DAT").string());
     EXPECT_TRUE(output.starts_with("1 ")) << output;
     EXPECT_NE(output.find(name), std::string::npos) << output;

@@ -89,7 +89,12 @@ INSTANTIATE_TEST_SUITE_P(Signals, ToneKeyTest,
                                                         s.sample_rate_hz = 8000;
                                                         s.tone_hz = 1400;
                                                       })},
-                                           SignalCase{"Rate48000", with([](auto& s) { s.sample_rate_hz = 48000; })}),
+                                           SignalCase{"Rate48000", with([](auto& s) { s.sample_rate_hz = 48000; })},
+                                           // A first mark that only just stands out of the noise.
+                                           SignalCase{"WeakAt8000", with([](auto& s) {
+                                                        s.sample_rate_hz = 8000;
+                                                        s.signal_to_noise_db = 12;
+                                                      })}),
                          [](const auto& test) { return test.param.name; });
 
 TEST(ToneKeyTest, SignalsWithoutKeyingAreNamedAsSuch) {

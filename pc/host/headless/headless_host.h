@@ -67,6 +67,7 @@ class HeadlessHost : public Host {
   void reply_wanted(Pc& pc) override;
   void text_output(std::string_view text) override;
   void present(const Screen& screen) override;
+  void tell_user(std::string_view line) override { told_user_.emplace_back(line); }
 
   void capture(const Screen& screen);
 
@@ -74,6 +75,7 @@ class HeadlessHost : public Host {
   const std::vector<ScreenCapture>& captures() const { return captures_; }
   const std::vector<SpeakerChange>& speaker_log() const { return speaker_log_; }
   StopCause stop_cause() const { return stop_cause_; }
+  const std::vector<std::string>& told_user() const { return told_user_; }
   std::size_t replies_used() const { return next_reply_; }
   // What the audio key found (its pitch and delay); empty without one.
   const std::string& audio_key_report() const { return audio_key_report_; }
@@ -102,6 +104,7 @@ class HeadlessHost : public Host {
   std::string transcript_;
   std::vector<ScreenCapture> captures_;
   std::vector<SpeakerChange> speaker_log_;
+  std::vector<std::string> told_user_;
 };
 
 }  // namespace pc

@@ -59,7 +59,8 @@ Uint32 with_background_joystick(Uint32 flags) {
 }  // namespace
 
 SdlHost::SdlHost(const SdlHostConfig& config)
-    : video_(with_background_joystick(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK)) {
+    : video_(with_background_joystick(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK)),
+      tell_user_(config.tell_user) {
   // With no display SDL quietly falls back to a driver that shows nothing, and the
   // program would wait for a user who cannot see it; only a driver asked for by name
   // (as the tests do) may be one of those.
@@ -324,7 +325,13 @@ void SdlHost::handle_key_down(const SDL_KeyboardEvent& key) {
   last_key_is_hand_key_ = keyboard_is_hand_key_ && is_hand_key(scancode);
   if (last_key_is_hand_key_) return;
   if (scancode == SDL_SCANCODE_F11) {
-    if (key.repeat == 0) window_->next_scale();
+    if (key.repeat == 0) window_->next_size();
+    redraw_wanted_ = true;
+    return;
+  }
+  const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
+  if (enter && (modifiers & KMOD_ALT) != 0) {
+    if (key.repeat == 0) window_->toggle_fullscreen();
     redraw_wanted_ = true;
     return;
   }

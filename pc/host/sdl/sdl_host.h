@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,6 +54,8 @@ struct SdlHostConfig {
   AudioPacing audio_pacing = AudioPacing::Device;
   SpeakerOutputConfig speaker;
   HandKeyInputs hand_keys{};
+  // Where the lines for the user's terminal go (see Host::tell_user); none: dropped.
+  std::function<void(std::string_view)> tell_user;
 };
 
 class SdlHost final : public Host {
@@ -78,6 +81,9 @@ class SdlHost final : public Host {
   void reply_wanted(Pc& pc) override;
   void text_output(std::string_view) override {}
   void present(const Screen& screen) override;
+  void tell_user(std::string_view line) override {
+    if (tell_user_) tell_user_(line);
+  }
 
   // A break (Ctrl-C, Ctrl-Break, the window closed) reaches this PC as soon as SDL
   // reports it, not only when the program next reads the keyboard.
@@ -116,6 +122,7 @@ class SdlHost final : public Host {
   std::unique_ptr<SdlSpeakerOutput> speaker_;
   std::unique_ptr<SdlMicrophone> microphone_;
   std::string warnings_;
+  std::function<void(std::string_view)> tell_user_;
 
   Pc* pc_ = nullptr;
   HandKeyTimeline hand_key_;

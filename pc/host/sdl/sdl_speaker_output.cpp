@@ -11,9 +11,6 @@
 namespace pc {
 namespace {
 
-// Room for the scheduling of the callback, so that the changes of a block have been
-// reported when it is rendered.
-constexpr std::uint64_t settle_ns = 1'000'000;
 constexpr auto wait_step = std::chrono::microseconds(200);
 constexpr std::size_t kept_switches = 100'000;
 
@@ -38,7 +35,7 @@ SdlSpeakerOutput::SdlSpeakerOutput(const MonotonicClock& clock, SpeakerOutputCon
   }
   sample_rate_hz_ = obtained.freq;
   channels_ = std::max<int>(1, obtained.channels);
-  latency_ns_ = frames_ns(obtained.samples, sample_rate_hz_) + settle_ns;
+  block_clock_ = SoundBlockClock(sample_rate_hz_, obtained.samples, pacing_);
   synth_ = SpeakerSynth(sample_rate_hz_);
   SDL_PauseAudioDevice(device_.id(), 0);
 }
@@ -50,7 +47,7 @@ void SdlSpeakerOutput::speaker_changed(std::uint64_t at_ns, SpeakerState state) 
 
 std::uint64_t SdlSpeakerOutput::latency_ns() const {
   std::lock_guard lock(mutex_);
-  return latency_ns_;
+  return block_clock_.latency_ns();
 }
 
 std::vector<SoundSwitch> SdlSpeakerOutput::switches() const {
@@ -60,38 +57,11 @@ std::vector<SoundSwitch> SdlSpeakerOutput::switches() const {
 
 int SdlSpeakerOutput::resyncs() const {
   std::lock_guard lock(mutex_);
-  return resyncs_;
+  return block_clock_.moves();
 }
 
 void SdlSpeakerOutput::callback(void* self, Uint8* stream, int length) {
   static_cast<SdlSpeakerOutput*>(self)->fill(stream, length);
-}
-
-std::uint64_t SdlSpeakerOutput::block_start(std::size_t frames) {
-  const std::uint64_t now = clock_.now_ns();
-  const std::uint64_t block_ns = frames_ns(frames, sample_rate_hz_);
-  if (pacing_ == AudioPacing::Device) {
-    // A device that asks for larger blocks than it was opened with (a sound server
-    // does) is rendered that much further behind, so the block is known when rendered.
-    latency_ns_ = std::max(latency_ns_, block_ns + settle_ns);
-  }
-  const std::uint64_t target_ns = now > latency_ns_ ? now - latency_ns_ : 0;
-  if (!started_) {
-    started_ = true;
-    first_sample_ns_ = target_ns;
-  }
-  const std::uint64_t start_ns = first_sample_ns_ + frames_ns(rendered_frames_, sample_rate_hz_);
-  if (pacing_ == AudioPacing::HeldToProgram) return start_ns;
-  // A device that ran dry (or asked early) is brought back to the latency within this
-  // block; the sound goes on as it was, so a tone has no gap.
-  if (start_ns + block_ns < target_ns || start_ns > target_ns + block_ns) {
-    if (target_ns > start_ns) synth_.skip_to(target_ns);
-    first_sample_ns_ = target_ns;
-    rendered_frames_ = 0;
-    ++resyncs_;
-    return target_ns;
-  }
-  return start_ns;
 }
 
 // A file-backed device is held until the program has reported every change of its
@@ -108,14 +78,13 @@ void SdlSpeakerOutput::fill(Uint8* stream, int length) {
   std::uint64_t start_ns = 0;
   {
     std::lock_guard lock(mutex_);
-    start_ns = block_start(frames);
+    start_ns = block_clock_.next(clock_.now_ns(), frames).start_ns;
   }
   if (pacing_ == AudioPacing::HeldToProgram) wait_for_program(start_ns + frames_ns(frames, sample_rate_hz_));
 
   std::lock_guard lock(mutex_);
   mono_.resize(frames);
   synth_.render(mono_, start_ns);
-  rendered_frames_ += frames;
   auto* out = reinterpret_cast<std::int16_t*>(stream);
   for (std::size_t i = 0; i < frames; ++i) {
     for (int c = 0; c < channels_; ++c) *out++ = mono_[i];

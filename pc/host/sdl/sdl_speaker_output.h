@@ -15,6 +15,7 @@
 #include "pc/host/sdl/audio_pacing.h"
 #include "pc/host/sdl/monotonic_clock.h"
 #include "pc/host/sdl/sdl_owned.h"
+#include "pc/host/sdl/sound_block_clock.h"
 #include "pc/host/sdl/speaker_synth.h"
 
 namespace pc {
@@ -52,7 +53,7 @@ class SdlSpeakerOutput {
   int sample_rate_hz() const { return sample_rate_hz_; }
   // How far the rendered sound lags machine time, before the device's own delay.
   std::uint64_t latency_ns() const;
-  // The times the output jumped to catch up with its latency.
+  // The times a block did not follow on from the one before (see SoundBlockClock).
   int resyncs() const;
   // Every switch of the sound so far (the latest ones, when there were very many);
   // empty unless the configuration keeps the log.
@@ -61,8 +62,6 @@ class SdlSpeakerOutput {
  private:
   static void callback(void* self, Uint8* stream, int length);
   void fill(Uint8* stream, int length);
-  // Where the block of `frames` frames starts in machine time.
-  std::uint64_t block_start(std::size_t frames);
   void wait_for_program(std::uint64_t block_end_ns) const;
 
   const MonotonicClock& clock_;
@@ -75,12 +74,8 @@ class SdlSpeakerOutput {
   std::atomic<bool> closing_{false};  // a held callback lets go
 
   mutable std::mutex mutex_;  // guards what the callback shares with the program thread
-  std::uint64_t latency_ns_ = 0;
+  SoundBlockClock block_clock_{48000, 256, AudioPacing::Device};
   SpeakerSynth synth_{48000};
-  bool started_ = false;
-  std::uint64_t first_sample_ns_ = 0;  // machine time of the first rendered sample
-  std::uint64_t rendered_frames_ = 0;
-  int resyncs_ = 0;
   std::vector<SoundSwitch> switches_;
   std::vector<std::int16_t> mono_;
   SdlAudioDevice device_;

@@ -20,8 +20,6 @@ class SpeakerSynth {
   // Fills `samples` (mono) with the sound of the machine time from `start_ns` on,
   // one sample every 1/sample_rate_hz seconds, applying every change at its sample.
   void render(std::span<std::int16_t> samples, std::uint64_t start_ns);
-  // Applies every change up to `at_ns` without rendering (the output skipped ahead).
-  void skip_to(std::uint64_t at_ns);
   // The times of the changes that switched the sound on or off, applied since the
   // last call.
   std::vector<std::uint64_t> take_switches();
@@ -34,6 +32,8 @@ class SpeakerSynth {
     SpeakerState state;
   };
   void apply(const Change& change);
+  // Applies every change up to `at_ns`: the sound as it is at that time.
+  void skip_to(std::uint64_t at_ns);
 
   int sample_rate_hz_;
   std::deque<Change> changes_;

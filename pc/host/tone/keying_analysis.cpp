@@ -16,6 +16,9 @@ constexpr std::size_t most_level_samples = 200'000;
 constexpr double glitch_share_of_dot = 0.4;
 constexpr double shortest_glitch_seconds = 0.004;
 constexpr double longest_glitch_seconds = 0.05;
+// The envelope's smoothing for the second look: this share of a dot, within bounds.
+constexpr double window_share_of_dot = 0.3;
+constexpr double longest_window_seconds = 0.03;
 
 // The envelope of the whole signal, every `step`-th value after the averages fill.
 std::vector<double> envelope_values(const AudioSignal& signal, double tone_hz, const DetectorSettings& settings,
@@ -84,6 +87,21 @@ double dot_seconds(const std::vector<KeyEdge>& edges) {
   return marks[marks.size() / 4];
 }
 
+// The key changes by a detector with fixed levels, clicks of noise removed.
+std::vector<KeyEdge> keying_edges(const AudioSignal& signal, double tone_hz, const FixedLevels& levels,
+                                  const DetectorSettings& settings) {
+  std::vector<KeyEdge> edges;
+  ToneDetector detector(signal.sample_rate_hz, tone_hz, levels, settings);
+  for (float sample : signal.samples)
+    if (const std::optional<KeyEdge> edge = detector.push(sample)) edges.push_back(*edge);
+  if (detector.state() == KeyState::Down)
+    edges.push_back({KeyState::Up, static_cast<double>(signal.samples.size()) / signal.sample_rate_hz});
+  remove_glitches(edges, shortest_glitch_seconds);
+  remove_glitches(
+      edges, std::clamp(glitch_share_of_dot * dot_seconds(edges), shortest_glitch_seconds, longest_glitch_seconds));
+  return edges;
+}
+
 }  // namespace
 
 KeyingAnalysis analyse_keying(const AudioSignal& signal, std::optional<double> tone_hz) {
@@ -110,15 +128,19 @@ KeyingAnalysis analyse_keying(const AudioSignal& signal, std::optional<double> t
   analysis.signal_to_noise_db = band_noise > 0 ? 10 * std::log10(levels.level * levels.level / 2 / band_noise) : 99.0;
   analysis.signal_to_noise_db = std::min(analysis.signal_to_noise_db, 99.0);
 
-  ToneDetector detector(signal.sample_rate_hz, analysis.pitch.hz, levels, settings);
-  for (float sample : signal.samples)
-    if (const std::optional<KeyEdge> edge = detector.push(sample)) analysis.edges.push_back(*edge);
-  if (detector.state() == KeyState::Down) {
-    analysis.edges.push_back({KeyState::Up, static_cast<double>(signal.samples.size()) / signal.sample_rate_hz});
+  analysis.edges = keying_edges(signal, analysis.pitch.hz, levels, settings);
+  // Slower sending leaves room for a longer smoothing, which holds more of the noise
+  // back; the keying is taken again with the envelope fitted to the dot found.
+  if (const double dot = dot_seconds(analysis.edges); dot > 0) {
+    DetectorSettings fitted = settings;
+    fitted.window_seconds = std::clamp(window_share_of_dot * dot, settings.window_seconds, longest_window_seconds);
+    if (fitted.window_seconds > settings.window_seconds) {
+      double fitted_gain = 0;
+      const std::vector<double> fitted_values = envelope_values(signal, analysis.pitch.hz, fitted, fitted_gain);
+      if (!fitted_values.empty())
+        analysis.edges = keying_edges(signal, analysis.pitch.hz, levels_of(fitted_values), fitted);
+    }
   }
-  remove_glitches(analysis.edges, shortest_glitch_seconds);
-  remove_glitches(analysis.edges, std::clamp(glitch_share_of_dot * dot_seconds(analysis.edges), shortest_glitch_seconds,
-                                             longest_glitch_seconds));
   if (analysis.edges.empty()) throw NoKeyingFound("the tone is never keyed");
   return analysis;
 }

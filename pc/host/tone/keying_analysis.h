@@ -1,7 +1,7 @@
 // The keying of a whole recorded signal, for a tool that may look at all of it: the
 // pitch from the whole file, the noise floor and the tone's level from the whole
-// envelope, fixed thresholds, and clicks of noise too short to be an element
-// removed.
+// envelope, fixed thresholds, a smoothing fitted to the dot found, and clicks of
+// noise too short to be an element removed.
 #pragma once
 
 #include <optional>

@@ -62,18 +62,21 @@ std::optional<KeyEdge> ToneDetector::push(float sample) {
     return KeyEdge{KeyState::Down, (rise - envelope_.delay_samples()) * to_seconds};
   }
   if (state_ == KeyState::Up) {
-    if (!levels_fixed_) {
-      // The floor starts as a plain mean and then follows with its time constant.
-      ++floor_samples_;
-      const double weight = std::max(1.0 / static_cast<double>(floor_samples_), dt / settings_.floor_seconds);
-      if (value < middle || level_ == 0) floor_power_ += weight * (value * value - floor_power_);
-      level_ *= 1 - dt / settings_.level_decay_seconds;
-    }
     const bool first = level_ == 0;
     const double opening =
         std::max(middle * (1 + settings_.hysteresis),
                  (first ? settings_.first_signal_to_floor : settings_.least_signal_to_floor) * noise_floor());
     const bool floor_known = levels_fixed_ || static_cast<double>(floor_samples_) * dt >= settings_.floor_seconds / 2;
+    if (!levels_fixed_) {
+      // The floor starts as a plain mean and then follows with its time constant.
+      // Before the first mark it takes only what noise gives: the rising edge of a
+      // first mark must not lift the floor, and the threshold with it, past the mark.
+      ++floor_samples_;
+      const double weight = std::max(1.0 / static_cast<double>(floor_samples_), dt / settings_.floor_seconds);
+      const bool noise = !floor_known || value < settings_.least_signal_to_floor * noise_floor();
+      if (value < middle || (first && noise)) floor_power_ += weight * (value * value - floor_power_);
+      level_ *= 1 - dt / settings_.level_decay_seconds;
+    }
     if (floor_known && value > opening) {
       state_ = KeyState::Down;
       if (first) {

@@ -1,0 +1,64 @@
+#!/usr/bin/env python3
+"""The sidetone as the sound server played it: a recording of the null sink's monitor
+(raw signed 16-bit mono at 48 kHz) against the lengths of the keyed marks (one per line,
+in ms). Counts the silent gaps inside tones and compares each tone's length with its
+mark's.
+
+usage: sidetone_gaps.py MONITOR.raw MARKS.txt
+"""
+import array
+import sys
+
+RATE = 48000
+TICK_MS = 2386 * 1000.0 / 1193180
+# Silence shorter than this is a gap inside a tone; the shortest space keyed at
+# 40 WPM is 30 ms.
+LONGEST_GAP_MS = 15.0
+# Two half periods of the 776.8 Hz tone: a run of zeros this short is the wave itself.
+WAVE_SAMPLES = 64
+
+
+def main():
+    samples = array.array("h")
+    with open(sys.argv[1], "rb") as f:
+        samples.frombytes(f.read())
+    marks = [float(line) for line in open(sys.argv[2]) if line.strip()]
+
+    # Runs of sound: any sample above a small threshold, with zero runs shorter than
+    # the wave's own half periods bridged.
+    tones = []  # [first, end) in samples
+    gaps = []  # lengths in ms of silences inside a tone
+    start = None
+    last_sound = None
+    for i, s in enumerate(samples):
+        if abs(s) < 1000:
+            continue
+        if start is None:
+            start = i
+        elif i - last_sound > WAVE_SAMPLES:
+            silence_ms = (i - last_sound) * 1000.0 / RATE
+            if silence_ms < LONGEST_GAP_MS:
+                gaps.append(silence_ms)
+            else:
+                tones.append((start, last_sound + 1))
+                start = i
+        last_sound = i
+    if start is not None:
+        tones.append((start, last_sound + 1))
+
+    lengths = [(end - first) * 1000.0 / RATE for first, end in tones]
+    print(f"seconds recorded                {len(samples) / RATE:.1f}")
+    print(f"tones heard / marks keyed       {len(tones)} / {len(marks)}")
+    print(f"gaps inside tones               {len(gaps)}" + (f" (longest {max(gaps):.2f} ms)" if gaps else ""))
+    if len(lengths) == len(marks) and marks:
+        # A tone ends up to half a period early (the wave's last half may be silent).
+        errors = sorted(abs(l - m) for l, m in zip(lengths, marks))
+        within = sum(1 for e in errors if e <= TICK_MS + 0.65) * 100.0 / len(errors)
+        print(f"tones within one tick of mark   {within:.2f} %")
+        print(f"worst tone length error         {errors[-1]:.2f} ms")
+    else:
+        print("tone lengths not compared: the counts differ")
+
+
+if __name__ == "__main__":
+    main()
