@@ -101,8 +101,6 @@ PassRecord recordOf(const AnalyzerState& state) {
   r.options = state.options;
   r.speeds = state.speeds;
   r.boundaries = state.boundaries;
-  r.markBorders = state.markBorders;
-  r.spaceBorders = state.spaceBorders;
   r.stats = state.stats;
   r.figures = state.figures;
   return r;

@@ -25,8 +25,6 @@ struct PassRecord {
   analyzer::AnalysisOptions options;
   morse::SpeedSettings speeds;  // elementMs is the pass's unit estimate
   morse::Boundaries boundaries;
-  analyzer::BorderTable markBorders;
-  analyzer::BorderTable spaceBorders;
   morse::PerClass<analyzer::ClassStats> stats{};
   analyzer::PassFigures figures;
 };

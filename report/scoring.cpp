@@ -175,14 +175,17 @@ std::string readAs(const DecodedRecording& decoded, int first, int last) {
   return text.empty() ? "nothing" : text;
 }
 
-}  // namespace
-
+// "the third", "the 12th", "the 21st"
 std::string ordinalWord(int n) {
   static constexpr std::array<std::string_view, 10> words{"first", "second",  "third",  "fourth", "fifth",
                                                           "sixth", "seventh", "eighth", "ninth",  "tenth"};
   if (n >= 1 && n <= 10) return "the " + std::string(words[static_cast<std::size_t>(n - 1)]);
-  return "the " + std::to_string(n) + "th";
+  const bool teen = n % 100 >= 11 && n % 100 <= 13;
+  const char* suffix = teen ? "th" : n % 10 == 1 ? "st" : n % 10 == 2 ? "nd" : n % 10 == 3 ? "rd" : "th";
+  return "the " + std::to_string(n) + suffix;
 }
+
+}  // namespace
 
 Score scoreAgainst(const RecordingAnalysis& analysis, const DecodedRecording& decoded, std::string_view text) {
   Score score;

@@ -54,7 +54,4 @@ struct Score {
 
 Score scoreAgainst(const RecordingAnalysis& analysis, const DecodedRecording& decoded, std::string_view text);
 
-// "the third", "the 12th"
-std::string ordinalWord(int n);
-
 }  // namespace report

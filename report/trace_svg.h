@@ -5,7 +5,6 @@
 #include <string>
 
 #include "report/decoded_recording.h"
-#include "report/recording_analysis.h"
 
 namespace report {
 

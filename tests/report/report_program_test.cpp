@@ -102,18 +102,24 @@ TEST(ReportProgram, ReportsEveryRecordingThatLoadsAndNamesTheOthersWithTheError)
   copyFromKit(directory.path(), "AM-29.DAT");
   std::ofstream(directory.path() / "IM-CUT.DAT") << "5\n20,20\n100,-100\n";
   std::ofstream(directory.path() / "NOTES.DAT") << "3\n20,20\n100,0\n";
+  // A good recording beside a settings file that is cut short.
+  fs::create_directory(directory.path() / "cut");
+  copyFromKit(directory.path(), "IM-12.DAT", "cut/IM-12.DAT");
+  std::ofstream(directory.path() / "cut" / "IM-UNITS.DTA") << "1,3\n";
   const ProgramRun run =
       runProgram(directory.path(),
-                 "IM-12.DAT IM-CUT.DAT IM-GONE.DAT NOTES.DAT AM-29.DAT --json all.json --csv all.csv "
+                 "IM-12.DAT IM-CUT.DAT IM-GONE.DAT NOTES.DAT cut/IM-12.DAT AM-29.DAT --json all.json --csv all.csv "
                  "--pictures pictures");
   EXPECT_EQ(run.status, 1);
   const std::vector<std::string> errors = lines(run.errors);
-  EXPECT_EQ(errors, (std::vector<std::string>{
-                        "fistlab-report: IM-CUT.DAT: error 62, input past the end of the file",
-                        "fistlab-report: IM-GONE.DAT: error 53, file not found",
-                        "fistlab-report: NOTES.DAT: the code form is not known: the name does not begin with AM- or "
-                        "IM- (give --form)",
-                    }));
+  EXPECT_EQ(errors,
+            (std::vector<std::string>{
+                "fistlab-report: IM-CUT.DAT: error 62, input past the end of the file",
+                "fistlab-report: IM-GONE.DAT: error 53, file not found",
+                "fistlab-report: NOTES.DAT: the code form is not known: the name does not begin with AM- or "
+                "IM- (give --form)",
+                "fistlab-report: cut/IM-UNITS.DTA: error 62, input past the end of the file (for cut/IM-12.DAT)",
+            }));
 
   const json all = json::parse(fileText(directory.path() / "all.json"));
   ASSERT_TRUE(all.is_array());
