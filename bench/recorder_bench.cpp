@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "morse/code_table.h"
+#include "pc/host/tone/audio_file.h"
+#include "pc/host/tone/keyed_signal.h"
+#include "pc/host/tone/keying_analysis.h"
 #include "programs/headless_machine.h"
 #include "programs/quenlow.h"
 
@@ -116,6 +119,54 @@ void BM_QuenlowAt40Wpm(benchmark::State& state) {
   fs::remove_all(disk);
 }
 BENCHMARK(BM_QuenlowAt40Wpm)->Unit(benchmark::kMillisecond);
+
+// The same text as a 40 WPM keyed tone in a WAV file (16 kHz, 20 dB), recorded through
+// the audio key: every stored value against what the whole-file keying analysis (as
+// fist-from-audio does it) finds in the same file.
+void BM_QuenlowKeyedByATone(benchmark::State& state) {
+  std::vector<int> durations;
+  for (const double d : keyedText()) durations.push_back(static_cast<int>(d));
+  const std::vector<tone::KeyEdge> edges = tone::edges_of_durations(durations, 1.00037);
+  tone::KeyedSignalSpec spec;
+  spec.tone_hz = 700;
+  spec.signal_to_noise_db = 20;
+  spec.seconds = edges.back().at_seconds + 1;
+  const fs::path disk = scratchDisk();
+  tone::write_wav_file(disk / "keyed.wav", tone::keyed_signal(edges, spec));
+  std::vector<int> found;
+  const tone::KeyingAnalysis analysis = tone::analyse_keying(tone::read_audio_file(disk / "keyed.wav"));
+  for (std::size_t i = 0; i + 1 < analysis.edges.size(); ++i) {
+    const double ms = std::round(1000 * (analysis.edges[i + 1].at_seconds - analysis.edges[i].at_seconds));
+    found.push_back(static_cast<int>(analysis.edges[i].state == tone::KeyState::Down ? ms : -ms));
+  }
+  const programs::MachineOptions options{
+      .directory = disk,
+      .replies = {"40", "N", "Y", ""},
+      .events = {{static_cast<std::uint64_t>(spec.seconds * 1e9), pc::ScriptEvent::Kind::Press, pc::key_esc}},
+      .microphone = pc::load_wav_microphone(disk / "keyed.wav"),
+      .audio_key = pc::AudioKeyChoice{},
+      .capture_screens = false};
+  std::vector<int> stored;
+  for (auto _ : state) {
+    programs::run_headless(programs::quenlow_main, options);
+    stored = savedValues(disk / "IM-REC.DAT");
+  }
+  double worst = 0;
+  int withinTick = 0;
+  const std::size_t compared = std::min(stored.size(), found.size());
+  for (std::size_t i = 0; i < compared; ++i) {
+    const double difference = std::abs(stored[i] - found[i]);
+    worst = std::max(worst, difference);
+    if (difference <= 2) ++withinTick;
+  }
+  state.counters["elements"] = static_cast<double>(durations.size());
+  state.counters["found"] = static_cast<double>(found.size());
+  state.counters["stored"] = static_cast<double>(stored.size());
+  state.counters["within_2_ms"] = static_cast<double>(withinTick);
+  state.counters["worst_difference_ms"] = worst;
+  fs::remove_all(disk);
+}
+BENCHMARK(BM_QuenlowKeyedByATone)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

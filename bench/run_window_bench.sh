@@ -4,6 +4,8 @@
 # is recorded, with every core kept busy by a load generator (at the lowest priority,
 # so the machine's other work goes on).
 #   bench/run_window_bench.sh [BUILD_DIR [WORDS]]   (default build/release, 80 words: 2 minutes)
+# FISTLAB_BENCH_NICE (default 0) runs the X server, the sound server and the recorder at
+# that niceness, as a desktop that puts its interactive programs before background work.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
@@ -16,7 +18,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1600x1200x24 3>"$out/display" >"$out/xvfb.log" 2>&1 &
+niceness=${FISTLAB_BENCH_NICE:-0}
+nice -n "$niceness" Xvfb -displayfd 3 -screen 0 1600x1200x24 3>"$out/display" >"$out/xvfb.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 50); do [ -s "$out/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -1 "$out/display")
@@ -27,7 +30,7 @@ load-module module-null-sink sink_name=bench rate=48000 channels=1
 load-module module-native-protocol-unix socket=$out/pulse/native auth-anonymous=1
 set-default-sink bench
 PA
-PULSE_RUNTIME_PATH=$out/pulse HOME=$out/pulse pulseaudio --daemonize=no -n -F "$out/pulse/bench.pa" \
+PULSE_RUNTIME_PATH=$out/pulse HOME=$out/pulse nice -n "$niceness" pulseaudio --daemonize=no -n -F "$out/pulse/bench.pa" \
   --exit-idle-time=-1 --use-pid-file=no >"$out/pulse/log" 2>&1 &
 pids+=($!)
 export PULSE_SERVER=unix:$out/pulse/native
@@ -40,7 +43,8 @@ for _ in $(seq "$(nproc)"); do
   pids+=($!)
 done
 
-SDL_AUDIODRIVER=pulseaudio "$build/bench/sdl_x11_recorder_bench" "$words" "$out"
+SDL_AUDIODRIVER=pulseaudio nice -n "$niceness" "$build/bench/sdl_x11_recorder_bench" "$words" "$out"
 sleep 0.5
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores, niceness $niceness"
 python3 bench/sidetone_gaps.py "$out/monitor.raw" "$out/marks.txt"
 echo "files: $out"

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/keyed_recording.h"
 #include "console/console.h"
 #include "console/program_run.h"
 #include "pc/host/sdl/sdl_host.h"
@@ -30,53 +31,18 @@
 
 namespace {
 
+using bench::cpu_seconds;
+using bench::numbers_in;
+using bench::paris_elements;
+using bench::percentile;
+
 constexpr double dot_ms = 30;  // 40 WPM
 constexpr double tick_ms = 2386 * 1000.0 / 1193180;
-
-// Marks and spaces of "PARIS " repeated, in dots, key down first.
-std::vector<double> paris_elements(int words) {
-  const std::vector<std::string> letters{".--.", ".-", ".-.", "..", "..."};
-  std::vector<double> dots;
-  for (int w = 0; w < words; ++w) {
-    for (std::size_t l = 0; l < letters.size(); ++l) {
-      for (std::size_t e = 0; e < letters[l].size(); ++e) {
-        dots.push_back(letters[l][e] == '.' ? 1 : 3);
-        const bool last_of_letter = e + 1 == letters[l].size();
-        const bool last_of_word = last_of_letter && l + 1 == letters.size();
-        if (!(last_of_word && w + 1 == words)) dots.push_back(last_of_word ? 7 : last_of_letter ? 3 : 1);
-      }
-    }
-  }
-  return dots;
-}
-
-double cpu_seconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-std::vector<double> numbers_in(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::replace(text.begin(), text.end(), ',', ' ');
-  std::istringstream words(text);
-  std::vector<double> numbers;
-  for (double x = 0; words >> x;) numbers.push_back(x);
-  return numbers;
-}
 
 void push_space(pc::SdlHost& host, bool down) {
   SDL_Event event = fistlab_test::key_event(host.window().id(), SDL_SCANCODE_SPACE, SDLK_SPACE, KMOD_NONE,
                                             down ? SDL_KEYDOWN : SDL_KEYUP);
   SDL_PushEvent(&event);
-}
-
-double percentile(std::vector<double> values, double fraction) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1))];
 }
 
 void BM_QuenlowKeyedThroughSdl(benchmark::State& state) {

@@ -9,6 +9,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <X11/keysym.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -25,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/keyed_recording.h"
 #include "bench/x11_keyer/x11_keyer.h"
 #include "console/console.h"
 #include "console/program_run.h"
@@ -34,33 +37,14 @@
 
 namespace {
 
+using bench::cpu_seconds;
+using bench::numbers_in;
+using bench::paris_elements;
+using bench::percentile;
+
 constexpr double dot_ms = 30;  // 40 WPM
 constexpr double tick_ms = 2386 * 1000.0 / 1193180;
 constexpr auto measure_time = std::chrono::seconds(10);
-
-// Marks and spaces of "PARIS " repeated, in dots, key down first.
-std::vector<double> paris_elements(int words) {
-  const std::vector<std::string> letters{".--.", ".-", ".-.", "..", "..."};
-  std::vector<double> dots;
-  for (int w = 0; w < words; ++w) {
-    for (std::size_t l = 0; l < letters.size(); ++l) {
-      for (std::size_t e = 0; e < letters[l].size(); ++e) {
-        dots.push_back(letters[l][e] == '.' ? 1 : 3);
-        const bool last_of_letter = e + 1 == letters[l].size();
-        const bool last_of_word = last_of_letter && l + 1 == letters.size();
-        if (!(last_of_word && w + 1 == words)) dots.push_back(last_of_word ? 7 : last_of_letter ? 3 : 1);
-      }
-    }
-  }
-  return dots;
-}
-
-double cpu_seconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 // Percent of one core the process used while `wait` ran.
 template <typename Wait>
@@ -78,22 +62,6 @@ std::uint64_t steady_ns() {
           .count());
 }
 
-std::vector<double> numbers_in(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::replace(text.begin(), text.end(), ',', ' ');
-  std::istringstream words(text);
-  std::vector<double> numbers;
-  for (double x = 0; words >> x;) numbers.push_back(x);
-  return numbers;
-}
-
-double percentile(std::vector<double> values, double fraction) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1))];
-}
-
 double mean(const std::vector<double>& values) {
   return values.empty() ? 0 : std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
 }
@@ -109,6 +77,10 @@ struct OperatorReport {
 // The user: waits at the speed prompt, answers it, lets the recorder wait, keys the
 // text, ends the recording with Esc and takes the defaults to save it.
 void operate(Window window, const std::vector<double>& elements, OperatorReport& report) {
+  // The operator's hand keeps its rhythm on a busy machine where it may (as root); the
+  // truth is the X server's time either way.
+  const sched_param realtime{.sched_priority = 10};
+  pthread_setschedparam(pthread_self(), SCHED_FIFO, &realtime);
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   bench::X11Keyer keyer(window);
   std::this_thread::sleep_for(std::chrono::seconds(1));

@@ -34,9 +34,8 @@ constexpr std::uint64_t pump_interval_ns = 250'000;
 constexpr int idle_operations_before_rest = 16;
 constexpr std::uint64_t frame_interval_ns = 1'000'000'000 / 60;
 constexpr std::uint64_t cursor_blink_ns = 266'000'000;  // each half of the blink
-// The machine may fall this far behind the host's clock while a frame is drawn and
-// catch up afterwards; a longer hold-up (the whole process stalled) is lost time.
-constexpr std::uint64_t longest_lag_ns = 250'000'000;
+// The X server's clock is asked for at most this often, while the program waits.
+constexpr std::uint64_t x_probe_interval_ns = 1'000'000'000;
 // How far operations may fall behind their schedule and still catch it up: a few of
 // them, more than the host's own work between two.
 constexpr std::uint64_t schedule_slack_ns = 20'000;
@@ -95,6 +94,8 @@ SdlHost::SdlHost(const SdlHostConfig& config)
   open_hand_keys(config);
   // The raw X events carry the server's time of each key and button change.
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  x_probe_.emplace(window_->sdl_window());
+  probe_x_time();
   SDL_StartTextInput();
 }
 
@@ -147,12 +148,10 @@ void SdlHost::charge(Operation operation) {
   // counted delays and sampling loops keep the pace their design has on both
   // machines. The host's own work between two operations is part of their cost, not
   // added to it; further behind than that (the thread was not running) the schedule
-  // starts again from now. Behind the host's clock after a frame, it runs at full
-  // speed until it has caught up.
+  // starts again from now.
   const std::uint64_t now = now_ns();
   if (now > busy_until_ns_ + schedule_slack_ns) busy_until_ns_ = now;
   busy_until_ns_ += costs_.of(operation);
-  if (busy_until_ns_ > now) catch_up(busy_until_ns_ - now);
   while (now_ns() < busy_until_ns_) {
   }
   if (operation != Operation::ClockRead && operation != Operation::KeyPoll) {
@@ -162,7 +161,6 @@ void SdlHost::charge(Operation operation) {
   if (++idle_operations_ < idle_operations_before_rest) return;
   idle_operations_ = 0;
   draw_if_due();
-  if (lag_ns_ > 0) return;
   std::uint64_t wake_ns = pc_ != nullptr ? pc_->next_tick_ns() : now_ns() + pump_interval_ns;
   if (screen_ != nullptr && screen_->cursor_visible) {
     wake_ns = std::min(wake_ns, (clock_.now_ns() / cursor_blink_ns + 1) * cursor_blink_ns);
@@ -170,9 +168,14 @@ void SdlHost::charge(Operation operation) {
   wait_until(wake_ns, WaitEnd::AtKeyOrBreak);
 }
 
-void SdlHost::catch_up(std::uint64_t by_ns) { lag_ns_ -= std::min(lag_ns_, by_ns); }
+void SdlHost::probe_x_time() {
+  x_probed_ns_ = clock_.now_ns();
+  x_probe_->ask();
+}
 
 void SdlHost::wait_until(std::uint64_t at_ns, WaitEnd end) {
+  // The answer comes while the thread waits, so it shows a quick delivery.
+  if (clock_.now_ns() - x_probed_ns_ >= x_probe_interval_ns) probe_x_time();
   for (std::uint64_t now = now_ns(); now < at_ns; now = now_ns()) {
     if (end == WaitEnd::AtKeyOrBreak && (!keys_.empty() || (pc_ != nullptr && pc_->break_requested()))) return;
     const std::uint64_t left_ns = at_ns - now;
@@ -213,8 +216,6 @@ bool SdlHost::hand_key_down(std::uint64_t at_ns) {
 void SdlHost::idle_until(std::uint64_t at_ns) {
   idle_operations_ = 0;
   draw_if_due();
-  const std::uint64_t now = now_ns();
-  if (now < at_ns) catch_up(at_ns - now);
   // The events that come meanwhile are taken as they come; their timestamps do not
   // depend on when.
   wait_until(at_ns, WaitEnd::AtTime);
@@ -258,11 +259,10 @@ void SdlHost::draw_if_due() {
   drawn_ = *screen_;
   redraw_wanted_ = false;
   cursor_was_lit_ = lit;
-  // The machine stood still while the frame was drawn: its time did not move, and it
-  // catches up afterwards, so the frame moves no timestamp. A slow renderer gets at
-  // most a quarter of the time.
+  // The ticks that came due meanwhile run after it, each reading the key as it was at
+  // its own time, so the frame moves no timestamp. A slow renderer gets at most a
+  // quarter of the time.
   const std::uint64_t drawn_ns = clock_.now_ns();
-  lag_ns_ = std::min(longest_lag_ns, lag_ns_ + (drawn_ns - now));
   next_frame_ns_ = drawn_ns + std::max(frame_interval_ns, 3 * (drawn_ns - now));
 }
 
@@ -280,7 +280,12 @@ void SdlHost::pump_events() {
 
 void SdlHost::handle(const SDL_Event& event, std::uint64_t received_ns) {
   if (event.type == SDL_SYSWMEVENT) {
-    x_event_time_ = event.syswm.msg != nullptr ? x11_input_time(*event.syswm.msg) : std::nullopt;
+    if (event.syswm.msg == nullptr) return;
+    if (const std::optional<std::uint32_t> server_ms = x_probe_->answer(*event.syswm.msg)) {
+      x_clock_.machine_ns(x_time_(*server_ms), received_ns);
+      return;
+    }
+    x_event_time_ = x11_input_time(*event.syswm.msg);
     return;
   }
   const std::uint64_t at_ns = happened_at(event, received_ns);

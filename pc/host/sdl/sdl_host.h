@@ -26,6 +26,7 @@
 #include "pc/host/sdl/sdl_window.h"
 #include "pc/host/sdl/serial_lines.h"
 #include "pc/host/sdl/source_clock.h"
+#include "pc/host/sdl/x11_event_time.h"
 #include "pc/key_stroke.h"
 #include "pc/operation_costs.h"
 
@@ -67,9 +68,9 @@ class SdlHost final : public Host {
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
 
-  // Machine time: the host's monotonic clock, less what the machine is behind it
-  // after a frame held the program up.
-  std::uint64_t now_ns() override { return clock_.now_ns() - lag_ns_; }
+  // Machine time: the host's monotonic clock, the clock the key sources' changes are
+  // placed on.
+  std::uint64_t now_ns() override { return clock_.now_ns(); }
   void charge(Operation operation) override;
   void poll_input(Pc& pc) override;
   bool hand_key_down(std::uint64_t at_ns) override;
@@ -99,11 +100,11 @@ class SdlHost final : public Host {
 
  private:
   void pump_if_due();
+  // Asks the X server for its time, to place its clock on the machine clock.
+  void probe_x_time();
   enum class WaitEnd { AtTime, AtKeyOrBreak };
   // Sleeps until the machine time, taking SDL's events as they come.
   void wait_until(std::uint64_t at_ns, WaitEnd end);
-  // Time passes at once for the machine while it is behind.
-  void catch_up(std::uint64_t by_ns);
   // Hands a break the events asked for to the PC, once.
   void deliver_break(Pc& pc);
   void handle(const SDL_Event& event, std::uint64_t received_ns);
@@ -130,6 +131,8 @@ class SdlHost final : public Host {
   std::optional<std::uint32_t> x_event_time_;  // of the raw X event just handed over
   UnwrappedTime x_time_;
   SourceClock x_clock_{1'000'000};
+  std::optional<X11TimeProbe> x_probe_;  // once the window is there
+  std::uint64_t x_probed_ns_ = 0;
   std::deque<KeyStroke> keys_;  // typed, not yet in the PC's keyboard buffer
   bool break_wanted_ = false;
   std::uint8_t last_scan_code_ = 0;  // of the key whose text input comes next
@@ -141,8 +144,6 @@ class SdlHost final : public Host {
   std::uint64_t busy_until_ns_ = 0;  // the last operation ends there on the schedule
   std::uint64_t last_pump_ns_ = 0;
   int idle_operations_ = 0;  // clock reads and key polls in a row
-
-  std::uint64_t lag_ns_ = 0;  // how far machine time is behind the host's clock
 
   const Screen* screen_ = nullptr;
   Screen drawn_;  // what the window shows

@@ -1,0 +1,57 @@
+// What the recorder benchmarks share: the text they key, the stored values read back,
+// the process's CPU time and a percentile.
+#pragma once
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// Marks and spaces of "PARIS " repeated, in dots, key down first.
+inline std::vector<double> paris_elements(int words) {
+  const std::vector<std::string> letters{".--.", ".-", ".-.", "..", "..."};
+  std::vector<double> dots;
+  for (int w = 0; w < words; ++w) {
+    for (std::size_t l = 0; l < letters.size(); ++l) {
+      for (std::size_t e = 0; e < letters[l].size(); ++e) {
+        dots.push_back(letters[l][e] == '.' ? 1 : 3);
+        const bool last_of_letter = e + 1 == letters[l].size();
+        const bool last_of_word = last_of_letter && l + 1 == letters.size();
+        if (!(last_of_word && w + 1 == words)) dots.push_back(last_of_word ? 7 : last_of_letter ? 3 : 1);
+      }
+    }
+  }
+  return dots;
+}
+
+inline double cpu_seconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+inline std::vector<double> numbers_in(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::replace(text.begin(), text.end(), ',', ' ');
+  std::istringstream words(text);
+  std::vector<double> numbers;
+  for (double x = 0; words >> x;) numbers.push_back(x);
+  return numbers;
+}
+
+inline double percentile(std::vector<double> values, double fraction) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1))];
+}
+
+}  // namespace bench
