@@ -15,8 +15,10 @@ set(CPACK_PACKAGE_DESCRIPTION
     "recording word by word. The scopes show the microphone trace by trace:\n"
     "Tillamar a keyed tone through a band-pass filter, Marrowby the plain signal\n"
     "or its envelope. fistlab-run runs any of them on a scripted headless machine;\n"
-    "fist-events keys a text with a model of a human fist and fist-from-audio\n"
-    "makes a recording from a recorded keyed tone.")
+    "fistlab-report writes the analysis of recordings as JSON, CSV, pictures and\n"
+    "an HTML page, scored against the text meant; fist-events keys a text with a\n"
+    "model of a human fist and fist-from-audio makes a recording from a recorded\n"
+    "keyed tone.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

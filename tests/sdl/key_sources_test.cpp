@@ -233,27 +233,29 @@ TEST_F(SdlHostTest, AKeyedToneAtTheMicrophoneIsTheHandKey) {
   pc::AudioKeySource source(timeline, clock, 700.0, pc::AudioPacing::HeldToProgram);
   ASSERT_TRUE(source.is_open()) << source.error();
 
-  // The key as it was a while ago, when every change of then has been reported.
-  constexpr std::uint64_t looking_back_ns = 400'000'000;
+  // The capture runs in real time, as slow as the machine makes it; the guard is
+  // against a hang only. Once all of it is heard, every change is in the timeline.
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (source.samples_heard() < samples.size() && std::chrono::steady_clock::now() < give_up) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_GE(source.samples_heard(), samples.size());
+  // The timeline read forward in steps shorter than any mark or space; each change
+  // found between two steps is placed to the nanosecond.
+  constexpr std::uint64_t step_ns = 1'000'000;
   std::vector<std::pair<std::uint64_t, bool>> changes;
   bool down = false;
-  std::uint64_t looked_at_ns = 0;  // the timeline showed `down` up to here
-  const std::uint64_t end_ns = clock.now_ns() + 2'700'000'000;
-  for (std::uint64_t now = clock.now_ns(); now < end_ns; now = clock.now_ns()) {
-    if (now < looking_back_ns) continue;
-    const std::uint64_t then_ns = now - looking_back_ns;
-    if (timeline.down_at(then_ns) != down) {
-      // The change lies between the last look and this one: to the nanosecond.
-      std::uint64_t from = looked_at_ns;
-      std::uint64_t to = then_ns;
-      while (from + 1 < to) {
-        const std::uint64_t middle = from + (to - from) / 2;
-        (timeline.down_at(middle) == down ? from : to) = middle;
-      }
-      down = !down;
-      changes.emplace_back(to, down);
+  const std::uint64_t end_ns = clock.now_ns();
+  for (std::uint64_t then_ns = step_ns; then_ns <= end_ns; then_ns += step_ns) {
+    if (timeline.down_at(then_ns) == down) continue;
+    std::uint64_t from = then_ns - step_ns;
+    std::uint64_t to = then_ns;
+    while (from + 1 < to) {
+      const std::uint64_t middle = from + (to - from) / 2;
+      (timeline.down_at(middle) == down ? from : to) = middle;
     }
-    looked_at_ns = then_ns;
+    down = !down;
+    changes.emplace_back(to, down);
   }
   ASSERT_EQ(changes.size(), 10u);
   for (std::size_t i = 0; i + 1 < changes.size(); ++i) {

@@ -59,6 +59,7 @@ void AudioKeySource::take(std::span<const float> samples) {
     const double at_ns = std::max(0.0, *first_sample_ns_ + edge.at_seconds * 1e9);
     report(edge.state == tone::KeyState::Down ? KeyState::Down : KeyState::Up, static_cast<std::uint64_t>(at_ns));
   }
+  samples_heard_.store(heard_, std::memory_order_release);
   if (!pitch_said_ && key_->pitch()) {
     pitch_said_ = true;
     std::fprintf(stderr, "fistlab: %s\n", key_->report().c_str());

@@ -7,6 +7,7 @@
 
 #include <SDL2/SDL_audio.h>
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -29,6 +30,8 @@ class AudioKeySource final : public KeySource {
 
   bool is_open() const { return device_.is_open(); }
   const std::string& error() const { return error_; }
+  // Samples taken so far, every change in them reported to the timeline.
+  std::uint64_t samples_heard() const { return samples_heard_.load(std::memory_order_acquire); }
 
  private:
   static void callback(void* self, Uint8* stream, int length);
@@ -42,8 +45,9 @@ class AudioKeySource final : public KeySource {
   // Touched by the capture callback only, once the device runs.
   std::optional<tone::AudioKey> key_;
   std::vector<tone::KeyEdge> edges_;
-  std::uint64_t heard_ = 0;                // samples so far
-  std::optional<double> first_sample_ns_;  // machine time of sample 0
+  std::uint64_t heard_ = 0;                      // samples so far
+  std::atomic<std::uint64_t> samples_heard_{0};  // heard_, once reported
+  std::optional<double> first_sample_ns_;        // machine time of sample 0
   bool pitch_said_ = false;
   SdlAudioDevice device_;  // closed first, while what its callback uses is still there
 };

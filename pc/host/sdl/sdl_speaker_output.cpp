@@ -11,10 +11,6 @@
 namespace pc {
 namespace {
 
-// A file-backed device is held until the program has reported every change of its
-// block, or until this long past the block's end when the program stops reporting
-// (long enough for a program thread slowed by a sanitizer on a busy machine).
-constexpr std::uint64_t longest_wait_ns = 150'000'000;
 constexpr auto wait_step = std::chrono::microseconds(200);
 constexpr std::size_t kept_switches = 100'000;
 
@@ -68,9 +64,11 @@ void SdlSpeakerOutput::callback(void* self, Uint8* stream, int length) {
   static_cast<SdlSpeakerOutput*>(self)->fill(stream, length);
 }
 
+// A file-backed device is held until the program has reported every change of its
+// block, however long the program's thread is held up, so that no change comes after
+// its sound was written; only closing the device lets it go.
 void SdlSpeakerOutput::wait_for_program(std::uint64_t block_end_ns) const {
-  while (caught_up_ns_.load(std::memory_order_acquire) < block_end_ns &&
-         clock_.now_ns() < block_end_ns + longest_wait_ns) {
+  while (caught_up_ns_.load(std::memory_order_acquire) < block_end_ns && !closing_.load(std::memory_order_acquire)) {
     std::this_thread::sleep_for(wait_step);
   }
 }

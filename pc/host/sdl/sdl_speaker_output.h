@@ -36,7 +36,10 @@ class SdlSpeakerOutput {
  public:
   // Opens the default output device; `error()` tells why when it could not.
   SdlSpeakerOutput(const MonotonicClock& clock, SpeakerOutputConfig config, AudioPacing pacing);
-  ~SdlSpeakerOutput() { device_.close(); }
+  ~SdlSpeakerOutput() {
+    closing_.store(true, std::memory_order_release);
+    device_.close();
+  }
   SdlSpeakerOutput(const SdlSpeakerOutput&) = delete;
   SdlSpeakerOutput& operator=(const SdlSpeakerOutput&) = delete;
 
@@ -68,6 +71,7 @@ class SdlSpeakerOutput {
   int sample_rate_hz_ = 0;
   int channels_ = 1;
   std::atomic<std::uint64_t> caught_up_ns_{0};
+  std::atomic<bool> closing_{false};  // a held callback lets go
 
   mutable std::mutex mutex_;  // guards what the callback shares with the program thread
   SoundBlockClock block_clock_{48000, 256, AudioPacing::Device};

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# The README's pictures are what scripts/screenshots makes with this build: the same
+# pictures, byte for byte, and no other; and every picture the README and the AppStream
+# metadata show is one of them.
+#   screenshots_current.sh SOURCE_TREE BUILD_DIR
+set -euo pipefail
+source_tree=$1
+build=$2
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+"$source_tree/scripts/screenshots" --tools "$build" --out "$out/made" >"$out/log" 2>&1 || { cat "$out/log" >&2; exit 1; }
+(cd "$source_tree/docs" && ls -- *.png) >"$out/committed.txt"
+(cd "$out/made" && ls -- *.png) >"$out/made.txt"
+diff -u "$out/committed.txt" "$out/made.txt" ||
+  { echo "the pictures in docs/ (-) are not those scripts/screenshots makes (+)" >&2; exit 1; }
+stale=0
+while read -r picture; do
+  cmp -s "$source_tree/docs/$picture" "$out/made/$picture" || { echo "docs/$picture is stale" >&2; stale=1; }
+done <"$out/committed.txt"
+[ $stale = 0 ] || { echo "scripts/screenshots remakes them" >&2; exit 1; }
+for page in README.md packaging/metainfo.xml.in; do
+  for picture in $(grep -o 'docs/[A-Za-z0-9_-]*\.png' "$source_tree/$page" | sort -u); do
+    [ -f "$out/made/${picture#docs/}" ] || { echo "$page shows $picture, which scripts/screenshots does not make" >&2; exit 1; }
+  done
+done
