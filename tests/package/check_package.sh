@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks a built package: lintian finds no error or warning, its files are exactly those
-# of files.txt, its dependencies were computed, its version is every command's own, and,
-# unpacked into a scratch root, the installed copy works in the user's own folder
-# (installed_copy.sh).
+# of files.txt, its dependencies were computed, its version is every command's own,
+# every program has a menu entry, and, unpacked into a scratch root, the installed copy
+# works in the user's own folder (installed_copy.sh).
 #   check_package.sh PACKAGE.deb SOURCE_TREE_FISTLAB_RUN
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -33,6 +33,14 @@ for path in "$scratch"/root/usr/bin/*; do
   command=$(basename "$path")
   said=$("$path" --version)
   [ "$said" = "$command $version" ] || { echo "check_package: $command --version says \"$said\", package $version" >&2; exit 1; }
+done
+
+# A menu entry for every program the kit runs.
+programs=$("$scratch/root/usr/bin/fistlab-run" --help | sed -n 's/.*One of: //p')
+[ -n "$programs" ] || { echo "check_package: fistlab-run --help lists no programs" >&2; exit 1; }
+for program in $programs; do
+  [ -f "$scratch/root/usr/share/applications/fistlab-$program.desktop" ] ||
+    { echo "check_package: no menu entry for $program" >&2; exit 1; }
 done
 
 "$here/installed_copy.sh" "$scratch/root/usr/bin" "$source_tree_run" "$here/../../kit" "$scratch"

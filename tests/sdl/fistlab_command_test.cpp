@@ -3,8 +3,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tests/support/scratch_directory.h"
@@ -39,14 +37,15 @@ INSTANTIATE_TEST_SUITE_P(Sdl, FistlabCommandTest,
                                            CommandCase{"keldrin --key bogus", 2}, CommandCase{"--list-keys", 0}));
 
 // The terminal output of fistlab PROGRAM run in SDL's dummy window with ALSA finding
-// no sound device at all, ended by SIGTERM once it has said something (or after 10 s).
+// no sound device at all, ended by SIGTERM once it has said something (or after a
+// minute, against a hang: a sanitizer build on a busy machine starts slowly).
 std::string terminal_without_sound_device(const std::string& program) {
   const test_support::ScratchDirectory dir;
   dir.write("alsa.conf", "");
   const std::string command = "cd " + dir.path().string() + " && { env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa " +
                               "ALSA_CONFIG_PATH=alsa.conf ASAN_OPTIONS=detect_leaks=0 " +
                               std::string(FISTLAB_BINARY_DIR) + "/programs/fistlab " + program + " --dir " +
-                              FISTLAB_KIT_DIR + " >out.txt 2>err.txt & pid=$!; for i in $(seq 100); do " +
+                              FISTLAB_KIT_DIR + " >out.txt 2>err.txt & pid=$!; for i in $(seq 600); do " +
                               "[ -s err.txt ] && break; sleep 0.1; done; sleep 0.3; kill -TERM $pid; wait $pid; }";
   std::system(command.c_str());
   return dir.read("err.txt");
@@ -54,19 +53,20 @@ std::string terminal_without_sound_device(const std::string& program) {
 
 // The help a new user needs before the window opens: every program, the keys, the folder.
 TEST(FistlabTerminalTest, HelpNamesTheProgramsTheKeysAndTheFolder) {
-  const std::filesystem::path help = std::filesystem::temp_directory_path() / "fistlab-help.txt";
+  // The help goes to a scratch folder of its own: other runs of the tests share the
+  // temporary folder the command is run in.
+  const test_support::ScratchDirectory dir;
   const std::string command = "cd " + std::filesystem::temp_directory_path().string() + " && " +
-                              std::string(FISTLAB_BINARY_DIR) + "/programs/fistlab --help >" + help.string();
+                              std::string(FISTLAB_BINARY_DIR) + "/programs/fistlab --help >" +
+                              (dir.path() / "help.txt").string();
   ASSERT_EQ(std::system(command.c_str()), 0);
-  std::stringstream text;
-  text << std::ifstream(help).rdbuf();
-  std::filesystem::remove(help);
+  const std::string text = dir.read("help.txt");
   for (const char* wanted : {"keldrin ", "varnost ", "ostbrook ", "quenlow ", "tillamar ", "marrowby ", "hand key",
                              "F11", "Alt+Enter", "Ctrl-C", "AM-RECOV.DAT"}) {
-    EXPECT_NE(text.str().find(wanted), std::string::npos) << wanted;
+    EXPECT_NE(text.find(wanted), std::string::npos) << wanted;
   }
   const std::string folder = std::filesystem::temp_directory_path().lexically_normal().string();
-  EXPECT_NE(text.str().find("Folder without --dir: " + folder), std::string::npos) << text.str();
+  EXPECT_NE(text.find("Folder without --dir: " + folder), std::string::npos) << text;
 }
 
 // One line of fistlab's own, nothing from the sound libraries; and no microphone is

@@ -55,11 +55,26 @@ class FakeMidiInput final : public pc::MidiInput {
   Receiver& receiver_;
 };
 
-// Waits, up to a second, until the timeline shows the key in the state asked for.
+// A source's thread runs when the machine lets it: the waits below end as soon as it
+// has, and give up only against a hang.
+constexpr auto hang_guard = std::chrono::seconds(30);
+
+// Waits until the timeline shows the key in the state asked for.
 bool settles(pc::HandKeyTimeline& timeline, const pc::MonotonicClock& clock, bool down) {
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  const auto give_up = std::chrono::steady_clock::now() + hang_guard;
   while (std::chrono::steady_clock::now() < give_up) {
     if (timeline.down_at(clock.now_ns()) == down) return true;
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  return false;
+}
+
+// Waits until the source has read the lines twice more, so that a read began after now.
+bool read_again(const FakeSerialLines::Shared& lines) {
+  const int reads = lines.reads;
+  const auto give_up = std::chrono::steady_clock::now() + hang_guard;
+  while (std::chrono::steady_clock::now() < give_up) {
+    if (lines.reads >= reads + 2) return true;
     std::this_thread::sleep_for(std::chrono::microseconds(100));
   }
   return false;
@@ -74,7 +89,7 @@ TEST(SerialKeySource, RaisesItsOutputsAndFollowsTheChosenInputWhereTheChangeIsSe
   EXPECT_TRUE(lines.raised);
 
   lines.dsr = true;  // not the chosen line
-  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(read_again(lines));
   EXPECT_FALSE(timeline.down_at(clock.now_ns()));
 
   for (const bool down : {true, false, true}) {
@@ -103,7 +118,7 @@ TEST(SerialKeySource, ReadsDsrOrDcdWhenChosen) {
   pc::SerialKeySource source(timeline, clock, std::make_unique<FakeSerialLines>(lines), pc::SerialInput::Dsr,
                              "serial /dev/fake");
   lines.cts = true;
-  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(read_again(lines));
   EXPECT_FALSE(timeline.down_at(clock.now_ns()));
   lines.dsr = true;
   EXPECT_TRUE(settles(timeline, clock, true));

@@ -58,7 +58,8 @@ TEST_F(SdlHostTest, CursorBlinksDuringReplyEntry) {
   screen.cursor_column = 5;
   screen.cursor_visible = true;
   std::set<std::vector<std::uint32_t>> frames;
-  const std::uint64_t give_up_ns = host().now_ns() + 5'000'000'000ULL;
+  // The guard is against a hang only: a busy machine may hold the thread up for long.
+  const std::uint64_t give_up_ns = host().now_ns() + 30'000'000'000ULL;
   while (frames.size() < 2 && host().now_ns() < give_up_ns) {
     machine().present();
     run_for_ns(20'000'000);
