@@ -28,11 +28,11 @@
 #include "programs/quenlow.h"
 #include "tests/sdl/sdl_events.h"
 #include "tests/sdl/typing_host.h"
+#include "tests/support/recording_numbers.h"
 
 namespace {
 
 using bench::cpu_seconds;
-using bench::numbers_in;
 using bench::paris_elements;
 using bench::percentile;
 
@@ -105,7 +105,7 @@ void BM_QuenlowKeyedThroughSdl(benchmark::State& state) {
     // Stored values (the key-timing correction included) against the true lengths,
     // taken from when the key really changed. The file counts the closing space and
     // the closing 0 with the keyed values.
-    const std::vector<double> numbers = numbers_in(dir / "IM-REC.DAT");
+    const std::vector<double> numbers = test_support::recording_numbers(dir / "IM-REC.DAT");
     const std::size_t stored = numbers.empty() ? 0 : static_cast<std::size_t>(numbers[0]) - 2;
     std::size_t within_one_tick = 0;
     double worst_error_ms = 0;

@@ -34,11 +34,11 @@
 #include "pc/host/sdl/sdl_host.h"
 #include "pc/pc.h"
 #include "programs/quenlow.h"
+#include "tests/support/recording_numbers.h"
 
 namespace {
 
 using bench::cpu_seconds;
-using bench::numbers_in;
 using bench::paris_elements;
 using bench::percentile;
 
@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
     true_ms.push_back(static_cast<double>(changes[i].server_ms - changes[i - 1].server_ms));
     alternating = alternating && changes[i].down != changes[i - 1].down;
   }
-  const std::vector<double> numbers = numbers_in(dir / "IM-REC.DAT");
+  const std::vector<double> numbers = test_support::recording_numbers(dir / "IM-REC.DAT");
   const std::size_t stored = numbers.size() > 2 ? static_cast<std::size_t>(numbers[0]) - 2 : 0;
   std::vector<double> errors_ms;
   bool signs_alternate = true;

@@ -16,6 +16,7 @@
 
 #include "pc/host/tone/audio_file.h"
 #include "pc/host/tone/keyed_signal.h"
+#include "tests/support/recording_numbers.h"
 
 namespace {
 
@@ -46,13 +47,7 @@ std::vector<int> paris_at_40_wpm() {
 // The stored values of a recording file: without the count, the speeds, the closing
 // space and the final 0.
 std::vector<int> recorded_values(const fs::path& file) {
-  std::ifstream in(file);
-  std::string text{std::istreambuf_iterator<char>(in), {}};
-  for (char& c : text)
-    if (c == ',') c = ' ';
-  std::istringstream fields(text);
-  std::vector<double> numbers;
-  for (double value = 0; fields >> value;) numbers.push_back(value);
+  const std::vector<double> numbers = test_support::recording_numbers(file);
   if (numbers.size() < 5) return {};
   return {numbers.begin() + 3, numbers.end() - 2};
 }

@@ -8,13 +8,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "pc/host/tone/audio_file.h"
 #include "pc/host/tone/keyed_signal.h"
+#include "tests/support/recording_numbers.h"
 #include "tests/support/scratch_directory.h"
 
 namespace tone {
@@ -22,18 +21,6 @@ namespace {
 
 constexpr double tick_ms = 2386.0 / 1193.180;
 constexpr double sidetone_hz = 1193180.0 / 1536;
-
-// The numbers of a recording file: count, the two speeds, the values.
-std::vector<double> numbers_of(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::string text{std::istreambuf_iterator<char>(in), {}};
-  for (char& c : text)
-    if (c == ',') c = ' ';
-  std::istringstream fields(text);
-  std::vector<double> numbers;
-  for (double value = 0; fields >> value;) numbers.push_back(value);
-  return numbers;
-}
 
 class FistFromAudioTest : public ::testing::Test {
  protected:
@@ -49,7 +36,7 @@ class FistFromAudioTest : public ::testing::Test {
 };
 
 TEST_F(FistFromAudioTest, APlayedRecordingComesBackValueByValue) {
-  const std::vector<double> original = numbers_of(FISTLAB_KIT_DIR "/IM-12.DAT");
+  const std::vector<double> original = test_support::recording_numbers(FISTLAB_KIT_DIR "/IM-12.DAT");
   const auto count = static_cast<std::size_t>(original[0]);
   std::vector<int> played;
   for (std::size_t i = 3; i + 1 < 3 + count; ++i) {
@@ -67,7 +54,7 @@ TEST_F(FistFromAudioTest, APlayedRecordingComesBackValueByValue) {
       run(tool_ + " " + (folder_ / "played.wav").string() + " " + (folder_ / "IM-BACK.DAT").string());
   ASSERT_TRUE(output.starts_with("0 ")) << output;
   EXPECT_NE(output.find("tone at 776."), std::string::npos) << output;
-  const std::vector<double> back = numbers_of(folder_ / "IM-BACK.DAT");
+  const std::vector<double> back = test_support::recording_numbers(folder_ / "IM-BACK.DAT");
   ASSERT_EQ(back[0], original[0]);
   EXPECT_NEAR(back[1], original[1], 1.5);  // character speed, from the played values
   EXPECT_NEAR(back[2], original[2], 1.5);
