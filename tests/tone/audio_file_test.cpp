@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -64,10 +65,32 @@ TEST_F(AudioFileTest, EveryFormatGivesTheFirstChannelOrTheMix) {
   }
 }
 
-TEST_F(AudioFileTest, AFileThatCannotBeReadIsNamed) {
+TEST_F(AudioFileTest, ASampleThatIsNoFiniteNumberReadsAsSilenceAndAMixStaysFinite) {
+  const std::filesystem::path file = folder_ / "odd.wav";
+  SF_INFO info{};
+  info.samplerate = 8000;
+  info.channels = 2;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+  SNDFILE* handle = sf_open(file.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(handle, nullptr) << sf_strerror(nullptr);
+  const float loudest = std::numeric_limits<float>::max();
+  const std::vector<float> frames = {
+      0.5f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -2.0f, loudest, loudest};
+  sf_writef_float(handle, frames.data(), 3);
+  sf_close(handle);
+  EXPECT_EQ(read_audio_file(file).samples, (std::vector<float>{0.5f, 0, loudest}));
+  EXPECT_EQ(read_audio_file(file, ChannelUse::Mix).samples, (std::vector<float>{0.25f, -1, loudest}));
+}
+
+TEST_F(AudioFileTest, AFileThatCannotBeReadOrClaimsAnImpossibleRateIsNamed) {
   const std::filesystem::path corrupt = folder_ / "corrupt.wav";
   std::ofstream(corrupt) << "RIFF\x10\0\0\0WAVEjunk";
-  for (const std::filesystem::path& file : {corrupt, folder_ / "missing.wav"}) {
+  // A header claiming 1677729600 Hz, with one sample: beyond any sound device.
+  const std::filesystem::path too_fast = folder_ / "fast.wav";
+  const char fast_header[] =
+      "RIFF\x26\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\x64\0\x7d\0\0\x02\0\x10\0data\x02\0\0\0\0\0";
+  std::ofstream(too_fast, std::ios::binary).write(fast_header, sizeof fast_header - 1);
+  for (const std::filesystem::path& file : {corrupt, too_fast, folder_ / "missing.wav"}) {
     try {
       read_audio_file(file);
       ADD_FAILURE() << file << " was read";

@@ -2,6 +2,7 @@
 
 #include <sndfile.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,14 @@ struct SndfileCloser {
   void operator()(SNDFILE* file) const { sf_close(file); }
 };
 using SndfileHandle = std::unique_ptr<SNDFILE, SndfileCloser>;
+
+// A float file can hold any bit pattern; a sample that is no finite number is heard
+// as silence rather than spreading through every figure computed from it.
+float finite_or_silence(float x) { return std::isfinite(x) ? x : 0.0f; }
+
+// The fastest rate sound devices record at. A header that claims more is damaged, and
+// believed it would size the pitch search's frames in gigabytes.
+constexpr int highest_sample_rate_hz = 768000;
 
 // Frames read per call, so that a long file is never held twice at full width.
 constexpr sf_count_t block_frames = 4096;
@@ -25,6 +34,9 @@ AudioSignal read_audio_file(const std::filesystem::path& file, ChannelUse channe
   if (!handle) throw AudioFileError(name + ": cannot read the sound file (" + sf_strerror(nullptr) + ")");
   if (info.channels < 1 || info.samplerate < 1)
     throw AudioFileError(name + ": the sound file has no channel or no sample rate");
+  if (info.samplerate > highest_sample_rate_hz)
+    throw AudioFileError(name + ": the sound file's sample rate of " + std::to_string(info.samplerate) +
+                         " Hz is beyond any sound device's");
 
   AudioSignal signal;
   signal.sample_rate_hz = info.samplerate;
@@ -37,12 +49,13 @@ AudioSignal read_audio_file(const std::filesystem::path& file, ChannelUse channe
     for (sf_count_t frame = 0; frame < frames; ++frame) {
       const float* first = block.data() + static_cast<std::size_t>(frame) * width;
       if (channels == ChannelUse::First) {
-        signal.samples.push_back(first[0]);
+        signal.samples.push_back(finite_or_silence(first[0]));
         continue;
       }
-      float sum = 0;
-      for (std::size_t c = 0; c < width; ++c) sum += first[c];
-      signal.samples.push_back(sum / static_cast<float>(width));
+      // Summed in double: the mean of finite samples is finite, their float sum may not be.
+      double sum = 0;
+      for (std::size_t c = 0; c < width; ++c) sum += finite_or_silence(first[c]);
+      signal.samples.push_back(static_cast<float>(sum / static_cast<double>(width)));
     }
   }
   if (sf_error(handle.get()) != SF_ERR_NO_ERROR)

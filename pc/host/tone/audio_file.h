@@ -1,5 +1,6 @@
 // Sound files read through libsndfile: any PCM or float WAV, FLAC or Ogg, at any
-// rate, as one channel of samples from -1 to 1.
+// rate, as one channel of samples from -1 to 1 (a sample that is not a finite number
+// reads as 0).
 #pragma once
 
 #include <filesystem>
@@ -16,7 +17,8 @@ struct AudioSignal {
 // Which channel of a file with several becomes the signal.
 enum class ChannelUse { First, Mix };
 
-// A file that cannot be opened or read; the message names the file and the reason.
+// A file that cannot be opened or read, or claims a sample rate above 768 kHz; the
+// message names the file and the reason.
 struct AudioFileError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
