@@ -55,29 +55,27 @@ class FakeMidiInput final : public pc::MidiInput {
   Receiver& receiver_;
 };
 
-// A source's thread runs when the machine lets it: the waits below end as soon as it
-// has, and give up only against a hang.
-constexpr auto hang_guard = std::chrono::seconds(30);
-
-// Waits until the timeline shows the key in the state asked for.
-bool settles(pc::HandKeyTimeline& timeline, const pc::MonotonicClock& clock, bool down) {
-  const auto give_up = std::chrono::steady_clock::now() + hang_guard;
+// A source's thread runs when the machine lets it: a wait ends as soon as the thing
+// waited for has happened, and gives up only against a hang.
+template <typename Happened>
+bool eventually(Happened happened) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (std::chrono::steady_clock::now() < give_up) {
-    if (timeline.down_at(clock.now_ns()) == down) return true;
+    if (happened()) return true;
     std::this_thread::sleep_for(std::chrono::microseconds(100));
   }
   return false;
 }
 
-// Waits until the source has read the lines twice more, so that a read began after now.
+// Whether the timeline comes to show the key in the state asked for.
+bool settles(pc::HandKeyTimeline& timeline, const pc::MonotonicClock& clock, bool down) {
+  return eventually([&] { return timeline.down_at(clock.now_ns()) == down; });
+}
+
+// Whether the source reads the lines twice more, so that a read begins after now.
 bool read_again(const FakeSerialLines::Shared& lines) {
   const int reads = lines.reads;
-  const auto give_up = std::chrono::steady_clock::now() + hang_guard;
-  while (std::chrono::steady_clock::now() < give_up) {
-    if (lines.reads >= reads + 2) return true;
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
-  }
-  return false;
+  return eventually([&] { return lines.reads >= reads + 2; });
 }
 
 TEST(SerialKeySource, RaisesItsOutputsAndFollowsTheChosenInputWhereTheChangeIsSeen) {

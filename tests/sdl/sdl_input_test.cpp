@@ -185,7 +185,9 @@ TEST_F(SdlHostTest, TicksSeeTheKeyAsItWasAtTheirTime) {
   run_for_ns(7'000'000);
   machine().set_timer_tick_handler({});
 
-  ASSERT_GT(samples.size(), 100u);
+  // About 110 ticks fall due; a tick handler held up by the machine makes the PC skip
+  // the ticks meanwhile, so only a floor far below that is asked for.
+  ASSERT_GT(samples.size(), 2 * changes.size());
   for (const auto& [tick_ns, down] : samples) {
     bool expected = false;
     bool uncertain = false;
