@@ -75,16 +75,16 @@ void SdlSpeakerOutput::wait_for_program(std::uint64_t block_end_ns) const {
 
 void SdlSpeakerOutput::fill(Uint8* stream, int length) {
   const auto frames = static_cast<std::size_t>(length) / (sizeof(std::int16_t) * static_cast<std::size_t>(channels_));
-  std::uint64_t start_ns = 0;
+  SoundBlockClock::Block block;
   {
     std::lock_guard lock(mutex_);
-    start_ns = block_clock_.next(clock_.now_ns(), frames).start_ns;
+    block = block_clock_.next(clock_.now_ns(), frames);
   }
-  if (pacing_ == AudioPacing::HeldToProgram) wait_for_program(start_ns + frames_ns(frames, sample_rate_hz_));
+  if (pacing_ == AudioPacing::HeldToProgram) wait_for_program(block.start_ns + frames_ns(frames, sample_rate_hz_));
 
   std::lock_guard lock(mutex_);
   mono_.resize(frames);
-  synth_.render(mono_, start_ns);
+  synth_.render(mono_, block.start_ns, block.frame_ns);
   auto* out = reinterpret_cast<std::int16_t*>(stream);
   for (std::size_t i = 0; i < frames; ++i) {
     for (int c = 0; c < channels_; ++c) *out++ = mono_[i];

@@ -22,7 +22,7 @@ namespace pc {
 
 struct SpeakerOutputConfig {
   int sample_rate_hz = 48000;
-  int block_frames = 256;
+  int block_frames = 512;
   SoundSwitchLog switch_log = SoundSwitchLog::Off;
 };
 

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "pc/host/sdl/audio_frames.h"
 #include "pc/ports.h"
 
 namespace pc {
@@ -29,9 +28,9 @@ void SpeakerSynth::skip_to(std::uint64_t at_ns) {
 
 std::vector<std::uint64_t> SpeakerSynth::take_switches() { return std::exchange(switches_, {}); }
 
-void SpeakerSynth::render(std::span<std::int16_t> samples, std::uint64_t start_ns) {
+void SpeakerSynth::render(std::span<std::int16_t> samples, std::uint64_t start_ns, double frame_ns) {
   for (std::size_t i = 0; i < samples.size(); ++i) {
-    const std::uint64_t sample_ns = start_ns + frames_ns(i, sample_rate_hz_);
+    const auto sample_ns = start_ns + static_cast<std::uint64_t>(static_cast<double>(i) * frame_ns);
     skip_to(sample_ns);
     if (!state_.sounding || phase_step_ == 0) {
       samples[i] = 0;

@@ -18,8 +18,8 @@ class SpeakerSynth {
   // Changes arrive in time order.
   void add_change(std::uint64_t at_ns, SpeakerState state);
   // Fills `samples` (mono) with the sound of the machine time from `start_ns` on,
-  // one sample every 1/sample_rate_hz seconds, applying every change at its sample.
-  void render(std::span<std::int16_t> samples, std::uint64_t start_ns);
+  // one sample every `frame_ns` of machine time, applying every change at its sample.
+  void render(std::span<std::int16_t> samples, std::uint64_t start_ns, double frame_ns);
   // The times of the changes that switched the sound on or off, applied since the
   // last call.
   std::vector<std::uint64_t> take_switches();
