@@ -204,6 +204,36 @@ TEST_F(SdlHostTest, TicksSeeTheKeyAsItWasAtTheirTime) {
   }
 }
 
+// Ticks that came due while the program thread was held up (a long frame drawn) come
+// one by one, each at its own time, and the program's next step after each sees that
+// tick's count and time: a recorder that reads the clock when a tick has posted the
+// key's change stores that tick, not the last one of the hold, and sounds it there.
+TEST_F(SdlHostTest, TicksHeldUpByAFrameComeOneByOneAtTheirTime) {
+  start();
+  speed_up_timer();
+  std::uint64_t last_tick_ns = 0;
+  machine().set_timer_tick_handler([&] { last_tick_ns = machine().now_ns(); });
+  run_for_ns(5'000'000);
+  std::uint32_t largest_step = 0;
+  std::uint64_t latest_step_after_tick_ns = 0;
+  for (int hold = 0; hold < 5; ++hold) {
+    std::uint32_t count = machine().tick_count();
+    const std::uint64_t held_until_ns = host().now_ns() + 7'000'000;  // three ticks fall due
+    while (host().now_ns() < held_until_ns) {
+    }
+    for (const std::uint32_t first = count; count < first + 3;) {
+      const std::uint32_t read = machine().tick_count();
+      if (read != count)
+        latest_step_after_tick_ns = std::max(latest_step_after_tick_ns, machine().now_ns() - last_tick_ns);
+      largest_step = std::max(largest_step, read - count);
+      count = read;
+    }
+  }
+  machine().set_timer_tick_handler({});
+  EXPECT_EQ(largest_step, 1u);
+  EXPECT_LT(latest_step_after_tick_ns, 100'000u);
+}
+
 // Counted delays keep the pace they have on the headless machine.
 TEST_F(SdlHostTest, OperationsTakeAtLeastTheirHeadlessTime) {
   start();

@@ -39,6 +39,9 @@ constexpr std::uint64_t x_probe_interval_ns = 1'000'000'000;
 // How far operations may fall behind their schedule and still catch it up: a few of
 // them, more than the host's own work between two.
 constexpr std::uint64_t schedule_slack_ns = 20'000;
+// How far the machine may fall behind the host's clock: further, and the sound it
+// makes could no longer be heard in its place.
+constexpr std::uint64_t longest_lag_ns = 50'000'000;
 
 bool same_picture(const Screen& a, const Screen& b) {
   const auto same_cell = [](const TextCell& x, const TextCell& y) {
@@ -147,10 +150,23 @@ void SdlHost::charge(Operation operation) {
   // follow one another on the schedule of their costs there, never ahead of it, so
   // counted delays and sampling loops keep the pace their design has on both
   // machines. The host's own work between two operations is part of their cost, not
-  // added to it; further behind than that (the thread was not running) the schedule
-  // starts again from now.
+  // added to it; further behind than that (a frame drawn, the thread not running) the
+  // schedule starts again from now. A timer tick that came due meanwhile is met at its
+  // own time: the machine falls back behind the host's clock to it, up to a limit, so
+  // the ticks that came due come one by one, each followed by the program's own steps,
+  // and what the program reads of the clock and sounds after a tick is as true as what
+  // the tick read of the key. The machine catches up when it next waits.
   const std::uint64_t now = now_ns();
-  if (now > busy_until_ns_ + schedule_slack_ns) busy_until_ns_ = now;
+  if (now > busy_until_ns_ + schedule_slack_ns) {
+    busy_until_ns_ = now;
+    const std::uint64_t tick_ns = pc_ != nullptr ? pc_->next_tick_ns() : now;
+    if (operating_ && tick_ns + schedule_slack_ns < now) {
+      const std::uint64_t lag_ns = std::min(longest_lag_ns, lag_ns_ + (now - tick_ns));
+      busy_until_ns_ = now - (lag_ns - lag_ns_);
+      lag_ns_ = lag_ns;
+    }
+  }
+  operating_ = true;
   busy_until_ns_ += costs_.of(operation);
   while (now_ns() < busy_until_ns_) {
   }
@@ -174,10 +190,21 @@ void SdlHost::probe_x_time() {
 }
 
 void SdlHost::wait_until(std::uint64_t at_ns, WaitEnd end) {
+  // Time passes unseen while the machine waits: a machine behind the host's clock
+  // catches up here, at once as far as the wait goes. A wait that ends in the past (the
+  // thread was held up before it) ends at its own time, like the tick it waits for.
+  const std::uint64_t host_ns = clock_.now_ns();
+  if (host_ns <= at_ns) {
+    lag_ns_ = 0;
+  } else if (host_ns - lag_ns_ < at_ns) {
+    lag_ns_ = std::min(longest_lag_ns, host_ns - at_ns);
+  }
   // The answer comes while the thread waits, so it shows a quick delivery.
-  if (clock_.now_ns() - x_probed_ns_ >= x_probe_interval_ns) probe_x_time();
-  for (std::uint64_t now = now_ns(); now < at_ns; now = now_ns()) {
-    if (end == WaitEnd::AtKeyOrBreak && (!keys_.empty() || (pc_ != nullptr && pc_->break_requested()))) return;
+  if (host_ns - x_probed_ns_ >= x_probe_interval_ns) probe_x_time();
+  const auto woken = [&] {
+    return end == WaitEnd::AtKeyOrBreak && (!keys_.empty() || (pc_ != nullptr && pc_->break_requested()));
+  };
+  for (std::uint64_t now = now_ns(); now < at_ns && !woken(); now = now_ns()) {
     const std::uint64_t left_ns = at_ns - now;
     constexpr std::uint64_t ms_ns = 1'000'000;
     SDL_Event event;
@@ -190,6 +217,8 @@ void SdlHost::wait_until(std::uint64_t at_ns, WaitEnd end) {
     }
     draw_if_due();
   }
+  // The operations go on from the time waited to.
+  busy_until_ns_ = std::max(busy_until_ns_, now_ns());
 }
 
 void SdlHost::poll_input(Pc& pc) {

@@ -69,8 +69,8 @@ class SdlHost final : public Host {
   SdlHost& operator=(const SdlHost&) = delete;
 
   // Machine time: the host's monotonic clock, the clock the key sources' changes are
-  // placed on.
-  std::uint64_t now_ns() override { return clock_.now_ns(); }
+  // placed on, or a little behind it after the program thread was held up (see charge).
+  std::uint64_t now_ns() override { return clock_.now_ns() - lag_ns_; }
   void charge(Operation operation) override;
   void poll_input(Pc& pc) override;
   bool hand_key_down(std::uint64_t at_ns) override;
@@ -142,6 +142,8 @@ class SdlHost final : public Host {
 
   OperationCosts costs_;
   std::uint64_t busy_until_ns_ = 0;  // the last operation ends there on the schedule
+  std::uint64_t lag_ns_ = 0;         // of machine time behind the host's clock
+  bool operating_ = false;           // the program has begun its operations
   std::uint64_t last_pump_ns_ = 0;
   int idle_operations_ = 0;  // clock reads and key polls in a row
 
