@@ -3,7 +3,11 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "pc/host/sdl/sdl_failure.h"
 
@@ -12,6 +16,24 @@ namespace {
 
 int scaled(int length, double scale) { return std::max(1, static_cast<int>(std::lround(length * scale))); }
 
+// Whether the renderer draws through an OpenGL that rasterizes on the CPU (Mesa's
+// llvmpipe and softpipe, a machine or X server without a GPU): it spreads every frame
+// over a thread per core, which costs several times what SDL's own software renderer
+// does for a picture this small.
+bool renders_gl_on_the_cpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).find("opengl") != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  constexpr unsigned int gl_renderer = 0x1F01;
+  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = get_string != nullptr ? get_string(gl_renderer) : nullptr;
+  if (name == nullptr) return false;
+  std::string lower(reinterpret_cast<const char*>(name));
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  return std::ranges::any_of(std::array<std::string_view, 4>{"llvmpipe", "softpipe", "software", "swiftshader"},
+                             [&](std::string_view cpu) { return lower.find(cpu) != std::string::npos; });
+}
+
 }  // namespace
 
 SdlWindow::SdlWindow(const std::string& title, int scale) {
@@ -19,6 +41,12 @@ SdlWindow::SdlWindow(const std::string& title, int scale) {
                                  frame_height_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (window_ == nullptr) throw sdl_failure("cannot open a window");
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+  if (renderer_ != nullptr && renders_gl_on_the_cpu(renderer_.get())) {
+    renderer_.reset();
+    // The window's own surface, not one more texture of that same OpenGL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  }
   if (renderer_ == nullptr) throw sdl_failure("cannot draw in the window");
   texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                    graphics_width, graphics_height));
