@@ -342,8 +342,10 @@ std::uint64_t SdlHost::happened_at(const SDL_Event& event, std::uint64_t receive
   const std::optional<std::uint32_t> x_time = std::exchange(x_event_time_, std::nullopt);
   const bool stamped_by_x = event.type == SDL_KEYDOWN || event.type == SDL_KEYUP || event.type == SDL_MOUSEBUTTONDOWN ||
                             event.type == SDL_MOUSEBUTTONUP;
-  if (!stamped_by_x || !x_time) return received_ns;
-  return x_clock_.machine_ns(x_time_(*x_time), received_ns);
+  if (stamped_by_x && x_time) return x_clock_.machine_ns(x_time_(*x_time), received_ns);
+  // Else when SDL queued it: for an event queued by a thread of its own, before the
+  // program thread looked (SDL's clock counts whole milliseconds).
+  return sdl_clock_.machine_ns(sdl_time_(event.common.timestamp), received_ns);
 }
 
 void SdlHost::handle_key_down(const SDL_KeyboardEvent& key) {

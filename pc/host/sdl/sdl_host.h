@@ -108,7 +108,8 @@ class SdlHost final : public Host {
   // Hands a break the events asked for to the PC, once.
   void deliver_break(Pc& pc);
   void handle(const SDL_Event& event, std::uint64_t received_ns);
-  // When an event happened: at its source where the source stamps it, else when seen.
+  // When an event happened: at its source where the source stamps it (the X server),
+  // else when SDL queued it.
   std::uint64_t happened_at(const SDL_Event& event, std::uint64_t received_ns);
   void open_hand_keys(const SdlHostConfig& config);
   void handle_key_down(const SDL_KeyboardEvent& key);
@@ -131,6 +132,8 @@ class SdlHost final : public Host {
   std::optional<std::uint32_t> x_event_time_;  // of the raw X event just handed over
   UnwrappedTime x_time_;
   SourceClock x_clock_{1'000'000};
+  UnwrappedTime sdl_time_;
+  SourceClock sdl_clock_{1'000'000};
   std::optional<X11TimeProbe> x_probe_;  // once the window is there
   std::uint64_t x_probed_ns_ = 0;
   std::deque<KeyStroke> keys_;  // typed, not yet in the PC's keyboard buffer
