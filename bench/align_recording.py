@@ -8,6 +8,8 @@ import re
 import sys
 
 TICK_MS = 2386 * 1000.0 / 1193180
+# A length measured to within one tick, once rounded to the file's whole milliseconds.
+ONE_TICK_STORED_MS = TICK_MS + 0.5
 
 
 def main():
@@ -19,7 +21,7 @@ def main():
     errors, merged, split, unmatched = [], 0, 0, 0
     i = j = 0
     while i < len(true) and j < len(stored):
-        if abs(stored[j] - true[i]) <= 2 * TICK_MS:
+        if abs(stored[j] - true[i]) <= ONE_TICK_STORED_MS + TICK_MS:
             errors.append(abs(stored[j] - true[i]))
             i += 1
             j += 1
@@ -36,8 +38,8 @@ def main():
             unmatched += 1
             i += 1
             j += 1
-    within = sum(1 for e in errors if e <= TICK_MS) * 100.0 / max(1, len(errors))
-    within2 = sum(1 for e in errors if e <= 2 * TICK_MS) * 100.0 / max(1, len(errors))
+    within = sum(1 for e in errors if e <= ONE_TICK_STORED_MS) * 100.0 / max(1, len(errors))
+    within2 = sum(1 for e in errors if e <= ONE_TICK_STORED_MS + TICK_MS) * 100.0 / max(1, len(errors))
     print(f"keyed / stored                  {len(true)} / {len(stored)}")
     print(f"merged / split / unmatched      {merged} / {split} / {unmatched}")
     print(f"compared in place               {len(errors)}")

@@ -10,6 +10,12 @@
 
 namespace bench {
 
+// One tick of the recorders' fast clock (2386 timer cycles), and how far a length
+// measured to within one tick can lie from the truth once the recording has rounded
+// it to whole milliseconds.
+inline constexpr double tick_ms = 2386 * 1000.0 / 1193180;
+inline constexpr double one_tick_stored_ms = tick_ms + 0.5;
+
 // Marks and spaces of "PARIS " repeated, in dots, key down first.
 inline std::vector<double> paris_elements(int words) {
   const std::vector<std::string> letters{".--.", ".-", ".-.", "..", "..."};

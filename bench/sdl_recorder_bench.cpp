@@ -37,7 +37,6 @@ using bench::paris_elements;
 using bench::percentile;
 
 constexpr double dot_ms = 30;  // 40 WPM
-constexpr double tick_ms = 2386 * 1000.0 / 1193180;
 
 void push_space(pc::SdlHost& host, bool down) {
   SDL_Event event = fistlab_test::key_event(host.window().id(), SDL_SCANCODE_SPACE, SDLK_SPACE, KMOD_NONE,
@@ -115,7 +114,7 @@ void BM_QuenlowKeyedThroughSdl(benchmark::State& state) {
       const double value = numbers[3 + i];
       const double error_ms = std::abs(std::abs(value) - true_ms);
       worst_error_ms = std::max(worst_error_ms, error_ms);
-      if (error_ms <= tick_ms) ++within_one_tick;
+      if (error_ms <= bench::one_tick_stored_ms) ++within_one_tick;
     }
     // Key down to the tone's block handed to the sound device.
     std::vector<double> latency_ms;

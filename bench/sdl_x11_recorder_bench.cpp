@@ -43,7 +43,6 @@ using bench::paris_elements;
 using bench::percentile;
 
 constexpr double dot_ms = 30;  // 40 WPM
-constexpr double tick_ms = 2386 * 1000.0 / 1193180;
 constexpr auto measure_time = std::chrono::seconds(10);
 
 // Percent of one core the process used while `wait` ran.
@@ -196,8 +195,9 @@ int main(int argc, char** argv) {
 
   std::printf("elements keyed (X server)       %zu%s\n", true_ms.size(), alternating ? "" : " (NOT alternating)");
   std::printf("elements stored                 %zu%s\n", stored, signs_alternate ? "" : " (signs out of order)");
-  std::printf("within one tick (%.2f ms)       %.2f %%\n", tick_ms, within(tick_ms));
-  std::printf("within two ticks                %.2f %%\n", within(2 * tick_ms));
+  std::printf("within one tick (%.2f ms)       %.2f %%\n", bench::one_tick_stored_ms,
+              within(bench::one_tick_stored_ms));
+  std::printf("within two ticks                %.2f %%\n", within(bench::one_tick_stored_ms + bench::tick_ms));
   std::printf("worst error                     %.1f ms\n",
               errors_ms.empty() ? 0 : *std::max_element(errors_ms.begin(), errors_ms.end()));
   std::printf("keying                          %.1f s at 40 WPM\n", report.keying_seconds);
