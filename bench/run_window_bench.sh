@@ -46,5 +46,5 @@ done
 SDL_AUDIODRIVER=pulseaudio nice -n "$niceness" "$build/bench/sdl_x11_recorder_bench" "$words" "$out"
 sleep 0.5
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores, niceness $niceness"
-python3 bench/sidetone_gaps.py "$out/monitor.raw" "$out/marks.txt"
+python3 bench/sidetone_gaps.py "$out/monitor.raw" "$out/sounded.txt"
 echo "files: $out"

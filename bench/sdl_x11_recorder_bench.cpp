@@ -5,7 +5,8 @@
 // Needs an X display and a sound server; bench/run_window_bench.sh provides Xvfb, a
 // PulseAudio null sink, a recording of its monitor and a load on every core:
 //   bench/run_window_bench.sh build/release WORDS
-// Usage: sdl_x11_recorder_bench WORDS OUT_DIR (the marks' lengths go to OUT_DIR/marks.txt)
+// Usage: sdl_x11_recorder_bench WORDS OUT_DIR (the lengths of the tones the PC sounded go
+// to OUT_DIR/sounded.txt)
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <X11/keysym.h>
@@ -190,8 +191,11 @@ int main(int argc, char** argv) {
   }
   std::ofstream server_changes(out / "changes.txt");
   for (const bench::KeyChange& change : changes) server_changes << change.down << " " << change.server_ms << "\n";
-  std::ofstream marks(out / "marks.txt");
-  for (std::size_t i = 0; i < true_ms.size(); i += 2) marks << true_ms[i] << "\n";
+  // What the PC sounded, switch on to switch off, for the recording of the sink.
+  std::ofstream sounded(out / "sounded.txt");
+  for (std::size_t i = 0; i + 1 < switches.size(); i += 2) {
+    sounded << static_cast<double>(switches[i + 1].at_ns - switches[i].at_ns) / 1e6 << "\n";
+  }
 
   std::printf("elements keyed (X server)       %zu%s\n", true_ms.size(), alternating ? "" : " (NOT alternating)");
   std::printf("elements stored                 %zu%s\n", stored, signs_alternate ? "" : " (signs out of order)");

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """The sidetone as the sound server played it: a recording of the null sink's monitor
-(raw signed 16-bit mono at 48 kHz) against the lengths of the keyed marks (one per line,
-in ms). Counts the silent gaps inside tones and compares each tone's length with its
-mark's.
+(raw signed 16-bit mono at 48 kHz) against the lengths of the tones the PC sounded,
+switch on to switch off (one per line, in ms). Counts the silent gaps inside tones and
+compares each tone's length with what the PC sounded.
 
-usage: sidetone_gaps.py MONITOR.raw MARKS.txt
+usage: sidetone_gaps.py MONITOR.raw SOUNDED.txt
 """
 import array
 import sys
@@ -22,7 +22,7 @@ def main():
     samples = array.array("h")
     with open(sys.argv[1], "rb") as f:
         samples.frombytes(f.read())
-    marks = [float(line) for line in open(sys.argv[2]) if line.strip()]
+    sounded = [float(line) for line in open(sys.argv[2]) if line.strip()]
 
     # Runs of sound: any sample above a small threshold, with zero runs shorter than
     # the wave's own half periods bridged.
@@ -48,13 +48,13 @@ def main():
 
     lengths = [(end - first) * 1000.0 / RATE for first, end in tones]
     print(f"seconds recorded                {len(samples) / RATE:.1f}")
-    print(f"tones heard / marks keyed       {len(tones)} / {len(marks)}")
+    print(f"tones heard / sounded           {len(tones)} / {len(sounded)}")
     print(f"gaps inside tones               {len(gaps)}" + (f" (longest {max(gaps):.2f} ms)" if gaps else ""))
-    if len(lengths) == len(marks) and marks:
+    if len(lengths) == len(sounded) and sounded:
         # A tone ends up to half a period early (the wave's last half may be silent).
-        errors = sorted(abs(l - m) for l, m in zip(lengths, marks))
+        errors = sorted(abs(l - m) for l, m in zip(lengths, sounded))
         within = sum(1 for e in errors if e <= TICK_MS + 0.65) * 100.0 / len(errors)
-        print(f"tones within one tick of mark   {within:.2f} %")
+        print(f"tones within one tick of length {within:.2f} %")
         print(f"worst tone length error         {errors[-1]:.2f} ms")
     else:
         print("tone lengths not compared: the counts differ")
