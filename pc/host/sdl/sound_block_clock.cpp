@@ -33,15 +33,14 @@ SoundBlockClock::Block SoundBlockClock::next(std::uint64_t now_ns, std::size_t f
   const double block_ns = static_cast<double>(frames) * nominal_frame_ns_;
   Block block{0, nominal_frame_ns_, false};
   double start = next_start_ns_;
-  if (pacing_ == AudioPacing::HeldToProgram) {
-    if (!started_) start = std::max(0.0, now - latency_ns_);
-  } else {
+  if (!started_) {
     // A block must lie wholly in the past, with room to settle.
-    if (!started_) latency_ns_ = std::max(latency_ns_, block_ns + settle_ns + jitter_ns);
+    if (pacing_ == AudioPacing::Device) latency_ns_ = std::max(latency_ns_, block_ns + settle_ns + jitter_ns);
+    start = now - latency_ns_;
+    smoothed_lag_ns_ = latency_ns_;
+  } else if (pacing_ == AudioPacing::Device) {
     const double lag = now - start;
-    if (!started_) {
-      start = now - latency_ns_;
-    } else if (lag < block_ns) {
+    if (lag < block_ns) {
       // Asked further ahead than the latency covers (a sound server filling a large
       // buffer at once): rendered that much further behind from now on. The bit of
       // sound it asks for again is the one just heard, so a tone comes out longer
@@ -60,11 +59,13 @@ SoundBlockClock::Block SoundBlockClock::next(std::uint64_t now_ns, std::size_t f
           std::clamp((smoothed_lag_ns_ - latency_ns_) * pace_per_lag_ns, -largest_pace_change, largest_pace_change);
       block.frame_ns = nominal_frame_ns_ * (1 + pace_change);
     }
-    if (!started_ || block.moved) smoothed_lag_ns_ = latency_ns_;
-    start = std::max(0.0, start);
+    if (block.moved) {
+      smoothed_lag_ns_ = latency_ns_;
+      ++moves_;
+    }
   }
   started_ = true;
-  if (block.moved) ++moves_;
+  start = std::max(0.0, start);
   block.start_ns = static_cast<std::uint64_t>(std::llround(start));
   next_start_ns_ = start + static_cast<double>(frames) * block.frame_ns;
   return block;
