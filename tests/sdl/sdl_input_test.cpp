@@ -222,6 +222,8 @@ TEST_F(SdlHostTest, TicksHeldUpByAFrameComeOneByOneAtTheirTime) {
     while (host().now_ns() < held_until_ns) {
     }
     for (const std::uint32_t first = count; count < first + 3;) {
+      // A program waits for the next tick by reading the clock or by halting.
+      if (hold % 2 == 1) machine().halt();
       const std::uint32_t read = machine().tick_count();
       if (read != count)
         latest_step_after_tick_ns = std::max(latest_step_after_tick_ns, machine().now_ns() - last_tick_ns);

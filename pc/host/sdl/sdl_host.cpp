@@ -190,17 +190,14 @@ void SdlHost::probe_x_time() {
 }
 
 void SdlHost::wait_until(std::uint64_t at_ns, WaitEnd end) {
-  // Time passes unseen while the machine waits: a machine behind the host's clock
-  // catches up here, at once as far as the wait goes. A wait that ends in the past (the
-  // thread was held up before it) ends at its own time, like the tick it waits for.
-  const std::uint64_t host_ns = clock_.now_ns();
-  if (host_ns <= at_ns) {
-    lag_ns_ = 0;
-  } else if (host_ns - lag_ns_ < at_ns) {
-    lag_ns_ = std::min(longest_lag_ns, host_ns - at_ns);
-  }
   // The answer comes while the thread waits, so it shows a quick delivery.
-  if (host_ns - x_probed_ns_ >= x_probe_interval_ns) probe_x_time();
+  if (clock_.now_ns() - x_probed_ns_ >= x_probe_interval_ns) probe_x_time();
+  // Time passes unseen while the machine waits: a machine behind the host's clock
+  // catches up here, and a wait that ends late (the thread was held up before it or
+  // woke late) ends at its own time, like the tick it waits for. The program saw the
+  // machine's time last at the end of its last operation.
+  if (at_ns <= busy_until_ns_) return;
+  lag_ns_ = 0;
   const auto woken = [&] {
     return end == WaitEnd::AtKeyOrBreak && (!keys_.empty() || (pc_ != nullptr && pc_->break_requested()));
   };
@@ -217,7 +214,8 @@ void SdlHost::wait_until(std::uint64_t at_ns, WaitEnd end) {
     }
     draw_if_due();
   }
-  // The operations go on from the time waited to.
+  const std::uint64_t host_ns = clock_.now_ns();
+  if (host_ns > at_ns) lag_ns_ = std::min(longest_lag_ns, host_ns - at_ns);
   busy_until_ns_ = std::max(busy_until_ns_, now_ns());
 }
 
@@ -237,8 +235,15 @@ void SdlHost::deliver_break(Pc& pc) {
 }
 
 bool SdlHost::hand_key_down(std::uint64_t at_ns) {
-  // Everything that happened up to the asked time must be in the timeline first.
-  if (at_ns > last_pump_ns_) pump_events();
+  // Everything that happened up to the asked time must be in the timeline first. A
+  // machine behind the host's clock asks about a time SDL's events were looked at
+  // after, but a change of that time may have been delivered since (a busy X server
+  // or machine delivers late): those are looked at again too.
+  if (at_ns > last_pump_ns_) {
+    pump_events();
+  } else {
+    pump_if_due();
+  }
   return hand_key_.down_at(at_ns);
 }
 
