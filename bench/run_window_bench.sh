@@ -6,6 +6,8 @@
 #   bench/run_window_bench.sh [BUILD_DIR [WORDS]]   (default build/release, 80 words: 2 minutes)
 # FISTLAB_BENCH_NICE (default 0) runs the X server, the sound server and the recorder at
 # that niceness, as a desktop that puts its interactive programs before background work.
+# FISTLAB_BENCH_OVERLOAD=N (default 0) adds N busy loops at niceness 0: a machine with
+# more work than cores.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
@@ -40,6 +42,10 @@ pids+=($!)
 
 for _ in $(seq "$(nproc)"); do
   nice -n 19 bash -c 'while :; do :; done' &
+  pids+=($!)
+done
+for _ in $(seq "${FISTLAB_BENCH_OVERLOAD:-0}"); do
+  bash -c 'while :; do :; done' &
   pids+=($!)
 done
 
