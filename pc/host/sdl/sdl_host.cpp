@@ -158,13 +158,11 @@ void SdlHost::charge(Operation operation) {
   // the tick read of the key. The machine catches up when it next waits.
   const std::uint64_t now = now_ns();
   if (now > busy_until_ns_ + schedule_slack_ns) {
-    busy_until_ns_ = now;
     const std::uint64_t tick_ns = pc_ != nullptr ? pc_->next_tick_ns() : now;
-    if (operating_ && tick_ns + schedule_slack_ns < now) {
-      const std::uint64_t lag_ns = std::min(longest_lag_ns, lag_ns_ + (now - tick_ns));
-      busy_until_ns_ = now - (lag_ns - lag_ns_);
-      lag_ns_ = lag_ns;
-    }
+    const std::uint64_t back_ns =
+        operating_ && tick_ns + schedule_slack_ns < now ? std::min(now - tick_ns, longest_lag_ns - lag_ns_) : 0;
+    lag_ns_ += back_ns;
+    busy_until_ns_ = now - back_ns;
   }
   operating_ = true;
   busy_until_ns_ += costs_.of(operation);
@@ -316,7 +314,7 @@ void SdlHost::handle(const SDL_Event& event, std::uint64_t received_ns) {
   if (event.type == SDL_SYSWMEVENT) {
     if (event.syswm.msg == nullptr) return;
     if (const std::optional<std::uint32_t> server_ms = x_probe_->answer(*event.syswm.msg)) {
-      x_clock_.machine_ns(x_time_(*server_ms), received_ns);
+      x_clock_.machine_ns(*server_ms, received_ns);
       return;
     }
     x_event_time_ = x11_input_time(*event.syswm.msg);
@@ -347,10 +345,10 @@ std::uint64_t SdlHost::happened_at(const SDL_Event& event, std::uint64_t receive
   const std::optional<std::uint32_t> x_time = std::exchange(x_event_time_, std::nullopt);
   const bool stamped_by_x = event.type == SDL_KEYDOWN || event.type == SDL_KEYUP || event.type == SDL_MOUSEBUTTONDOWN ||
                             event.type == SDL_MOUSEBUTTONUP;
-  if (stamped_by_x && x_time) return x_clock_.machine_ns(x_time_(*x_time), received_ns);
+  if (stamped_by_x && x_time) return x_clock_.machine_ns(*x_time, received_ns);
   // Else when SDL queued it: for an event queued by a thread of its own, before the
   // program thread looked (SDL's clock counts whole milliseconds).
-  return sdl_clock_.machine_ns(sdl_time_(event.common.timestamp), received_ns);
+  return sdl_clock_.machine_ns(event.common.timestamp, received_ns);
 }
 
 void SdlHost::handle_key_down(const SDL_KeyboardEvent& key) {

@@ -130,10 +130,8 @@ class SdlHost final : public Host {
   HandKeyTimeline hand_key_;
   std::vector<std::unique_ptr<KeySource>> key_sources_;
   std::optional<std::uint32_t> x_event_time_;  // of the raw X event just handed over
-  UnwrappedTime x_time_;
-  SourceClock x_clock_{1'000'000};
-  UnwrappedTime sdl_time_;
-  SourceClock sdl_clock_{1'000'000};
+  MillisecondSourceClock x_clock_;
+  MillisecondSourceClock sdl_clock_;
   std::optional<X11TimeProbe> x_probe_;  // once the window is there
   std::uint64_t x_probed_ns_ = 0;
   std::deque<KeyStroke> keys_;  // typed, not yet in the PC's keyboard buffer

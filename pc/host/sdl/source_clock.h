@@ -41,4 +41,17 @@ class UnwrappedTime {
   std::uint64_t high_ = 0;
 };
 
+// A source that stamps its events in milliseconds of a 32-bit count (the X server's
+// time, SDL's ticks), on the machine clock.
+class MillisecondSourceClock {
+ public:
+  std::uint64_t machine_ns(std::uint32_t source_ms, std::uint64_t received_ns) {
+    return clock_.machine_ns(unwrap_(source_ms), received_ns);
+  }
+
+ private:
+  UnwrappedTime unwrap_;
+  SourceClock clock_{1'000'000};
+};
+
 }  // namespace pc
