@@ -13,8 +13,8 @@
 #include "analyzer/analysis_pass.h"
 #include "analyzer/analyzer_program.h"
 #include "console/console.h"
+#include "hosts/headless/headless_host.h"
 #include "morse/recording.h"
-#include "pc/host/headless/headless_host.h"
 #include "pc/pc.h"
 
 namespace {

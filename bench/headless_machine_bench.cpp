@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "pc/host/headless/png_writer.h"
+#include "hosts/headless/png_writer.h"
 #include "pc/ports.h"
 #include "programs/headless_machine.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "bench/marrowby_sweeps.h"
-#include "pc/host/headless/script_event.h"
+#include "hosts/headless/script_event.h"
 #include "programs/headless_machine.h"
 #include "programs/marrowby.h"
 

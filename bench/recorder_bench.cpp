@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "morse/code_table.h"
-#include "pc/host/tone/audio_file.h"
-#include "pc/host/tone/keyed_signal.h"
-#include "pc/host/tone/keying_analysis.h"
 #include "programs/headless_machine.h"
 #include "programs/quenlow.h"
+#include "tone/audio_file.h"
+#include "tone/keyed_signal.h"
+#include "tone/keying_analysis.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <thread>
 #include <vector>
 
-#include "pc/host/sdl/hand_key_timeline.h"
-#include "pc/host/sdl/midi_key_source.h"
-#include "pc/host/sdl/monotonic_clock.h"
-#include "pc/host/sdl/serial_key_source.h"
+#include "hosts/sdl/hand_key_timeline.h"
+#include "hosts/sdl/midi_key_source.h"
+#include "hosts/sdl/monotonic_clock.h"
+#include "hosts/sdl/serial_key_source.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "bench/marrowby_sweeps.h"
 #include "console/console.h"
 #include "console/program_run.h"
-#include "pc/host/sdl/sdl_host.h"
+#include "hosts/sdl/sdl_host.h"
 #include "pc/pc.h"
 #include "programs/marrowby.h"
 #include "tests/sdl/sdl_events.h"

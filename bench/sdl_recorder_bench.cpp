@@ -23,7 +23,7 @@
 #include "bench/keyed_recording.h"
 #include "console/console.h"
 #include "console/program_run.h"
-#include "pc/host/sdl/sdl_host.h"
+#include "hosts/sdl/sdl_host.h"
 #include "pc/pc.h"
 #include "programs/quenlow.h"
 #include "tests/sdl/sdl_events.h"

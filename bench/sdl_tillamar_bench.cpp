@@ -21,7 +21,7 @@
 #include "bench/tillamar_rates.h"
 #include "console/console.h"
 #include "console/program_run.h"
-#include "pc/host/sdl/sdl_host.h"
+#include "hosts/sdl/sdl_host.h"
 #include "pc/pc.h"
 #include "programs/tillamar.h"
 #include "tests/sdl/sdl_events.h"

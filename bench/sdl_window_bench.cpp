@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "pc/host/sdl/sdl_window.h"
+#include "hosts/sdl/sdl_window.h"
 #include "pc/screen.h"
 
 namespace {

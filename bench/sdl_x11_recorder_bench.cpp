@@ -32,7 +32,7 @@
 #include "bench/x11_keyer/x11_keyer.h"
 #include "console/console.h"
 #include "console/program_run.h"
-#include "pc/host/sdl/sdl_host.h"
+#include "hosts/sdl/sdl_host.h"
 #include "pc/pc.h"
 #include "programs/quenlow.h"
 #include "tests/support/recording_numbers.h"

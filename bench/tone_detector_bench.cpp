@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "pc/host/tone/audio_file.h"
-#include "pc/host/tone/audio_key.h"
-#include "pc/host/tone/keyed_signal.h"
-#include "pc/host/tone/keying_analysis.h"
+#include "tone/audio_file.h"
+#include "tone/audio_key.h"
+#include "tone/keyed_signal.h"
+#include "tone/keying_analysis.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "console/program_run.h"
-#include "pc/host/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "pc/ports.h"
 
 namespace programs {

@@ -4,7 +4,7 @@
 #include <thread>
 #include <utility>
 
-#include "pc/host/headless/png_writer.h"
+#include "hosts/headless/png_writer.h"
 
 namespace report {
 

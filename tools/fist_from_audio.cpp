@@ -15,16 +15,16 @@
 
 #include "console/console.h"
 #include "console/console_error.h"
+#include "hosts/headless/headless_host.h"
 #include "morse/code_form.h"
 #include "morse/recording.h"
 #include "morse/unit_widths.h"
-#include "pc/host/headless/headless_host.h"
-#include "pc/host/tone/audio_file.h"
-#include "pc/host/tone/keying_analysis.h"
 #include "pc/pc.h"
 #include "programs/main/command_line.h"
 #include "recorder/key_capture.h"
 #include "recorder/recording_replay.h"
+#include "tone/audio_file.h"
+#include "tone/keying_analysis.h"
 
 namespace {
 

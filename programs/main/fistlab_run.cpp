@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "pc/host/headless/input_error.h"
-#include "pc/host/headless/reply_script.h"
+#include "hosts/headless/input_error.h"
+#include "hosts/headless/reply_script.h"
 #include "pc/sound_card.h"
 #include "programs/headless_machine.h"
 #include "programs/main/command_line.h"

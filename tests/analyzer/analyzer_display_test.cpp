@@ -5,7 +5,7 @@
 #include <map>
 
 #include "console/console.h"
-#include "pc/host/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "pc/pc.h"
 #include "pc/screen.h"
 #include "programs/varnost.h"

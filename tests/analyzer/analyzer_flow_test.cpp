@@ -7,7 +7,7 @@
 
 #include "console/console.h"
 #include "console/program_run.h"
-#include "pc/host/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "pc/pc.h"
 #include "programs/varnost.h"
 #include "tests/analyzer/analyzer_run.h"

@@ -12,8 +12,8 @@
 
 #include "analyzer/histogram_display.h"
 #include "console/console.h"
+#include "hosts/headless/headless_host.h"
 #include "morse/timing_model.h"
-#include "pc/host/headless/headless_host.h"
 #include "pc/pc.h"
 #include "tests/support/snapshot_host.h"
 

@@ -4,7 +4,7 @@
 
 #include "console/program_run.h"
 #include "console/prompt.h"
-#include "pc/host/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "pc/pc.h"
 
 namespace console {

@@ -9,9 +9,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "pc/host/headless/input_error.h"
-#include "pc/host/headless/reply_script.h"
-#include "pc/host/headless/script_event.h"
+#include "hosts/headless/input_error.h"
+#include "hosts/headless/reply_script.h"
+#include "hosts/headless/script_event.h"
 #include "programs/headless_machine.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/run_checks/run_checks.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "console/console_error.h"
-#include "pc/host/headless/reply_script.h"
+#include "hosts/headless/reply_script.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

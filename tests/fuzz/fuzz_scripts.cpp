@@ -3,9 +3,9 @@
 // are the lines of the text.
 #include <algorithm>
 
-#include "pc/host/headless/input_error.h"
-#include "pc/host/headless/reply_script.h"
-#include "pc/host/headless/script_event.h"
+#include "hosts/headless/input_error.h"
+#include "hosts/headless/reply_script.h"
+#include "hosts/headless/script_event.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

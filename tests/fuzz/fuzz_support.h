@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "pc/host/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "pc/pc.h"
 
 namespace fuzz {

@@ -5,11 +5,11 @@
 // takes; any other is refused with its name.
 #include <cmath>
 
-#include "pc/host/headless/input_error.h"
-#include "pc/host/headless/microphone_source.h"
-#include "pc/host/tone/audio_file.h"
-#include "pc/host/tone/pitch_search.h"
+#include "hosts/headless/input_error.h"
+#include "hosts/headless/microphone_source.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tone/audio_file.h"
+#include "tone/pitch_search.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "pc/host/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "pc/pc.h"
 #include "tests/console/console_rig.h"
 

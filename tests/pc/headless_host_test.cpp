@@ -1,13 +1,13 @@
-#include "pc/host/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "pc/host/headless/input_error.h"
-#include "pc/host/headless/png_writer.h"
-#include "pc/host/headless/screen_text.h"
+#include "hosts/headless/input_error.h"
+#include "hosts/headless/png_writer.h"
+#include "hosts/headless/screen_text.h"
 #include "pc/pc.h"
 #include "pc/ports.h"
 #include "tests/support/capture_png.h"

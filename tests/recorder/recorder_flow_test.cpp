@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "hosts/headless/script_event.h"
 #include "morse/recording.h"
-#include "pc/host/headless/script_event.h"
 #include "programs/ostbrook.h"
 #include "programs/quenlow.h"
 #include "tests/recorder/recorder_rig.h"

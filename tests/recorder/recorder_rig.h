@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/program_run.h"
-#include "pc/host/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "pc/pc.h"
 #include "tests/console/console_rig.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "pc/host/headless/script_event.h"
+#include "hosts/headless/script_event.h"
 #include "programs/headless_machine.h"
 
 namespace report {

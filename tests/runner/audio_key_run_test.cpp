@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "pc/host/tone/audio_file.h"
-#include "pc/host/tone/keyed_signal.h"
 #include "tests/support/recording_numbers.h"
+#include "tone/audio_file.h"
+#include "tone/keyed_signal.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "pc/host/headless/reply_script.h"
-#include "pc/host/headless/script_event.h"
+#include "hosts/headless/reply_script.h"
+#include "hosts/headless/script_event.h"
 #include "programs/headless_machine.h"
 #include "programs/marrowby.h"
 #include "tests/support/capture_png.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/host/headless/script_event.h"
+#include "hosts/headless/script_event.h"
 #include "programs/headless_machine.h"
 #include "scope/tillamar_settings.h"
 #include "scope/tillamar_status.h"

@@ -1,4 +1,4 @@
-#include "pc/host/sdl/hand_key_timeline.h"
+#include "hosts/sdl/hand_key_timeline.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "pc/host/sdl/source_clock.h"
+#include "hosts/sdl/source_clock.h"
 
 namespace fistlab_test {
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/host/sdl/sdl_host.h"
+#include "hosts/sdl/sdl_host.h"
 #include "pc/pc.h"
 #include "pc/ports.h"
 #include "tests/sdl/sdl_events.h"

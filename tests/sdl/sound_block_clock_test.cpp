@@ -1,11 +1,11 @@
-#include "pc/host/sdl/sound_block_clock.h"
+#include "hosts/sdl/sound_block_clock.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "pc/host/sdl/speaker_synth.h"
+#include "hosts/sdl/speaker_synth.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "hosts/sdl/sdl_host.h"
 #include "pc/host.h"
-#include "pc/host/sdl/sdl_host.h"
 #include "pc/pc.h"
 #include "tests/sdl/sdl_events.h"
 

@@ -13,9 +13,9 @@
 
 #include "console/console.h"
 #include "console/program_run.h"
-#include "pc/host/headless/headless_host.h"
-#include "pc/host/sdl/sdl_host.h"
-#include "pc/host/sdl/sdl_keyboard.h"
+#include "hosts/headless/headless_host.h"
+#include "hosts/sdl/sdl_host.h"
+#include "hosts/sdl/sdl_keyboard.h"
 #include "pc/pc.h"
 #include "programs/headless_machine.h"
 #include "tests/sdl/typing_host.h"

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "pc/host/sdl/sdl_owned.h"
-#include "pc/host/sdl/sdl_window.h"
+#include "hosts/sdl/sdl_owned.h"
+#include "hosts/sdl/sdl_window.h"
 #include "pc/screen.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "pc/host/headless/png_writer.h"
+#include "hosts/headless/png_writer.h"
 
 namespace test_support {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "pc/host/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "pc/pc.h"
 
 namespace test_support {

@@ -1,6 +1,6 @@
 // Sound files of every kind libsndfile reads become one channel at the file's rate;
 // a file it cannot read is an error that names it.
-#include "pc/host/tone/audio_file.h"
+#include "tone/audio_file.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>

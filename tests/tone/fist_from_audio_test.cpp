@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "pc/host/tone/audio_file.h"
-#include "pc/host/tone/keyed_signal.h"
 #include "tests/support/recording_numbers.h"
 #include "tests/support/scratch_directory.h"
+#include "tone/audio_file.h"
+#include "tone/keyed_signal.h"
 
 namespace tone {
 namespace {

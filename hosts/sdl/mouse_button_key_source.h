@@ -1,0 +1,19 @@
+// The left mouse button as the hand key.
+#pragma once
+
+#include "hosts/sdl/key_source.h"
+
+namespace pc {
+
+class MouseButtonKeySource final : public KeySource {
+ public:
+  using KeySource::KeySource;
+  void handle(const SDL_Event& event, std::uint64_t at_ns) override {
+    if ((event.type != SDL_MOUSEBUTTONDOWN && event.type != SDL_MOUSEBUTTONUP) ||
+        event.button.button != SDL_BUTTON_LEFT)
+      return;
+    report(event.type == SDL_MOUSEBUTTONDOWN ? KeyState::Down : KeyState::Up, at_ns);
+  }
+};
+
+}  // namespace pc

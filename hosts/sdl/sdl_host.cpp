@@ -1,0 +1,403 @@
+#include "hosts/sdl/sdl_host.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <stdexcept>
+#include <string_view>
+#include <thread>
+#include <utility>
+
+#include "hosts/sdl/audio_key_source.h"
+#include "hosts/sdl/joystick_key_source.h"
+#include "hosts/sdl/keyboard_key_source.h"
+#include "hosts/sdl/midi_key_source.h"
+#include "hosts/sdl/mouse_button_key_source.h"
+#include "hosts/sdl/quiet_audio_libraries.h"
+#include "hosts/sdl/sdl_failure.h"
+#include "hosts/sdl/sdl_keyboard.h"
+#include "hosts/sdl/serial_key_source.h"
+#include "hosts/sdl/x11_event_time.h"
+#include "pc/pc.h"
+
+namespace pc {
+namespace {
+
+// SDL's events are looked at this often while the program runs, so a change that
+// carries no time of its own is timestamped within a small part of a timer tick
+// (about 2 ms at the recorders' rate).
+constexpr std::uint64_t pump_interval_ns = 250'000;
+// A program that only reads the clock or polls the keyboard this many times in a row
+// is waiting: for the next tick or a key, since nothing else changes what it sees.
+constexpr int idle_operations_before_rest = 16;
+constexpr std::uint64_t frame_interval_ns = 1'000'000'000 / 60;
+constexpr std::uint64_t cursor_blink_ns = 266'000'000;  // each half of the blink
+// The X server's clock is asked for at most this often, while the program waits.
+constexpr std::uint64_t x_probe_interval_ns = 1'000'000'000;
+// How far operations may fall behind their schedule and still catch it up: a few of
+// them, more than the host's own work between two.
+constexpr std::uint64_t schedule_slack_ns = 20'000;
+// How far the machine may fall behind the host's clock: further, and the sound it
+// makes could no longer be heard in its place.
+constexpr std::uint64_t longest_lag_ns = 50'000'000;
+
+bool same_picture(const Screen& a, const Screen& b) {
+  const auto same_cell = [](const TextCell& x, const TextCell& y) {
+    return x.character == y.character && x.colour == y.colour;
+  };
+  return a.mode == b.mode && a.cursor_visible == b.cursor_visible && a.cursor_row == b.cursor_row &&
+         a.cursor_column == b.cursor_column && std::equal(a.cells.begin(), a.cells.end(), b.cells.begin(), same_cell) &&
+         (a.mode == VideoMode::Text || a.pixels == b.pixels);
+}
+
+// The game port works whichever window has the focus, and so does the hand key.
+Uint32 with_background_joystick(Uint32 flags) {
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  return flags;
+}
+
+}  // namespace
+
+SdlHost::SdlHost(const SdlHostConfig& config)
+    : video_(with_background_joystick(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK)),
+      tell_user_(config.tell_user) {
+  // With no display SDL quietly falls back to a driver that shows nothing, and the
+  // program would wait for a user who cannot see it; only a driver asked for by name
+  // (as the tests do) may be one of those.
+  const std::string_view driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr && (driver == "offscreen" || driver == "dummy")) {
+    throw std::runtime_error("cannot open a window: no display");
+  }
+  window_ = std::make_unique<SdlWindow>(config.title, config.scale);
+  std::string audio_failure;
+  if (config.sound || config.microphone || config.hand_keys.audio) {
+    const QuietAudioLibraries quiet;
+    try {
+      audio_.emplace(SDL_INIT_AUDIO);
+    } catch (const std::runtime_error& failure) {
+      audio_failure = failure.what();
+    }
+    if (audio_ && config.sound) {
+      speaker_ = std::make_unique<SdlSpeakerOutput>(clock_, config.speaker, config.audio_pacing);
+      if (!speaker_->is_open()) speaker_.reset();
+    }
+    if (audio_ && config.microphone) {
+      microphone_ = std::make_unique<SdlMicrophone>(clock_, config.audio_pacing);
+      if (!microphone_->is_open()) {
+        audio_failure = microphone_->error();
+        microphone_.reset();
+      }
+    }
+  }
+  // One line each, whatever the sound libraries had to say about it.
+  if (config.sound && speaker_ == nullptr) warnings_ += "no sound output: the sidetone is silent\n";
+  if (config.microphone && microphone_ == nullptr) warnings_ += "no microphone: " + audio_failure + "\n";
+  open_hand_keys(config);
+  // The raw X events carry the server's time of each key and button change.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  x_probe_.emplace(window_->sdl_window());
+  probe_x_time();
+  SDL_StartTextInput();
+}
+
+SdlHost::~SdlHost() = default;
+
+void SdlHost::open_hand_keys(const SdlHostConfig& config) {
+  const HandKeyInputs& keys = config.hand_keys;
+  keyboard_is_hand_key_ = keys.keyboard;
+  if (keys.keyboard) key_sources_.push_back(std::make_unique<KeyboardKeySource>(hand_key_));
+  if (keys.mouse) key_sources_.push_back(std::make_unique<MouseButtonKeySource>(hand_key_));
+  if (keys.joystick) key_sources_.push_back(std::make_unique<JoystickKeySource>(hand_key_));
+  // A source that cannot be opened is named with the reason; the others still work.
+  for (const HandKeyInputs::Serial& serial : keys.serial) {
+    try {
+      key_sources_.push_back(std::make_unique<SerialKeySource>(hand_key_, clock_, open_serial_lines(serial.device),
+                                                               serial.input, "serial " + serial.device));
+    } catch (const SerialLinesError& failure) {
+      warnings_ += std::string("no serial key: ") + failure.what() + "\n";
+    }
+  }
+  for (const std::string& port : keys.midi) {
+    try {
+      key_sources_.push_back(std::make_unique<MidiKeySource>(hand_key_, clock_, open_midi_input(port)));
+    } catch (const MidiInputError& failure) {
+      warnings_ += "no MIDI key" + (port.empty() ? std::string() : " \"" + port + "\"") + ": " + failure.what() + "\n";
+    }
+  }
+  if (keys.audio) {
+    if (!audio_) {
+      warnings_ += "no audio key: the sound system could not start\n";
+      return;
+    }
+    std::unique_ptr<AudioKeySource> source;
+    {
+      const QuietAudioLibraries quiet;
+      source = std::make_unique<AudioKeySource>(hand_key_, clock_, keys.audio_tone_hz, config.audio_pacing);
+    }
+    if (source->is_open()) {
+      key_sources_.push_back(std::move(source));
+    } else {
+      warnings_ += "no audio key: " + source->error() + "\n";
+    }
+  }
+}
+
+void SdlHost::charge(Operation operation) {
+  pump_if_due();
+  // The machine runs at the speed of the PC the headless machine models: operations
+  // follow one another on the schedule of their costs there, never ahead of it, so
+  // counted delays and sampling loops keep the pace their design has on both
+  // machines. The host's own work between two operations is part of their cost, not
+  // added to it; further behind than that (a frame drawn, the thread not running) the
+  // schedule starts again from now. A timer tick that came due meanwhile is met at its
+  // own time: the machine falls back behind the host's clock to it, up to a limit, so
+  // the ticks that came due come one by one, each followed by the program's own steps,
+  // and what the program reads of the clock and sounds after a tick is as true as what
+  // the tick read of the key. The machine catches up when it next waits.
+  const std::uint64_t now = now_ns();
+  if (now > busy_until_ns_ + schedule_slack_ns) {
+    const std::uint64_t tick_ns = pc_ != nullptr ? pc_->next_tick_ns() : now;
+    const std::uint64_t back_ns =
+        operating_ && tick_ns + schedule_slack_ns < now ? std::min(now - tick_ns, longest_lag_ns - lag_ns_) : 0;
+    lag_ns_ += back_ns;
+    busy_until_ns_ = now - back_ns;
+  }
+  operating_ = true;
+  busy_until_ns_ += costs_.of(operation);
+  while (now_ns() < busy_until_ns_) {
+  }
+  if (operation != Operation::ClockRead && operation != Operation::KeyPoll) {
+    idle_operations_ = 0;
+    return;
+  }
+  if (++idle_operations_ < idle_operations_before_rest) return;
+  idle_operations_ = 0;
+  draw_if_due();
+  std::uint64_t wake_ns = pc_ != nullptr ? pc_->next_tick_ns() : now_ns() + pump_interval_ns;
+  if (screen_ != nullptr && screen_->cursor_visible) {
+    wake_ns = std::min(wake_ns, (clock_.now_ns() / cursor_blink_ns + 1) * cursor_blink_ns);
+  }
+  wait_until(wake_ns, WaitEnd::AtKeyOrBreak);
+}
+
+void SdlHost::probe_x_time() {
+  x_probed_ns_ = clock_.now_ns();
+  x_probe_->ask();
+}
+
+void SdlHost::wait_until(std::uint64_t at_ns, WaitEnd end) {
+  // The answer comes while the thread waits, so it shows a quick delivery.
+  if (clock_.now_ns() - x_probed_ns_ >= x_probe_interval_ns) probe_x_time();
+  // Time passes unseen while the machine waits: a machine behind the host's clock
+  // catches up here, and a wait that ends late (the thread was held up before it or
+  // woke late) ends at its own time, like the tick it waits for. The program saw the
+  // machine's time last at the end of its last operation.
+  if (at_ns <= busy_until_ns_) return;
+  lag_ns_ = 0;
+  const auto woken = [&] {
+    return end == WaitEnd::AtKeyOrBreak && (!keys_.empty() || (pc_ != nullptr && pc_->break_requested()));
+  };
+  for (std::uint64_t now = now_ns(); now < at_ns && !woken(); now = now_ns()) {
+    const std::uint64_t left_ns = at_ns - now;
+    constexpr std::uint64_t ms_ns = 1'000'000;
+    SDL_Event event;
+    if (left_ns >= ms_ns && SDL_WaitEventTimeout(&event, static_cast<int>(left_ns / ms_ns)) != 0) {
+      const std::uint64_t received_ns = clock_.now_ns();
+      handle(event, received_ns);
+      pump_events();
+    } else if (left_ns < ms_ns) {
+      std::this_thread::sleep_for(std::chrono::nanoseconds(left_ns));
+    }
+    draw_if_due();
+  }
+  const std::uint64_t host_ns = clock_.now_ns();
+  if (host_ns > at_ns) lag_ns_ = std::min(longest_lag_ns, host_ns - at_ns);
+  busy_until_ns_ = std::max(busy_until_ns_, now_ns());
+}
+
+void SdlHost::poll_input(Pc& pc) {
+  pump_if_due();
+  while (!keys_.empty()) {
+    pc.push_key(keys_.front());
+    keys_.pop_front();
+  }
+  deliver_break(pc);
+}
+
+void SdlHost::deliver_break(Pc& pc) {
+  if (!break_wanted_) return;
+  break_wanted_ = false;
+  pc.request_break();
+}
+
+bool SdlHost::hand_key_down(std::uint64_t at_ns) {
+  // Everything that happened up to the asked time must be in the timeline first. A
+  // machine behind the host's clock asks about a time SDL's events were looked at
+  // after, but a change of that time may have been delivered since (a busy X server
+  // or machine delivers late): those are looked at again too.
+  if (at_ns > last_pump_ns_) {
+    pump_events();
+  } else {
+    pump_if_due();
+  }
+  return hand_key_.down_at(at_ns);
+}
+
+void SdlHost::idle_until(std::uint64_t at_ns) {
+  idle_operations_ = 0;
+  draw_if_due();
+  // The events that come meanwhile are taken as they come; their timestamps do not
+  // depend on when.
+  wait_until(at_ns, WaitEnd::AtTime);
+}
+
+void SdlHost::caught_up(std::uint64_t at_ns) {
+  if (speaker_ != nullptr) speaker_->caught_up(at_ns);
+}
+
+void SdlHost::speaker_changed(std::uint64_t at_ns, SpeakerState state) {
+  if (speaker_ != nullptr) speaker_->speaker_changed(at_ns, state);
+}
+
+std::uint8_t SdlHost::microphone_sample(std::uint64_t at_ns) {
+  return microphone_ != nullptr ? microphone_->sample_at(at_ns) : 128;
+}
+
+void SdlHost::reply_wanted(Pc& pc) {
+  screen_ = &pc.screen();
+  redraw_wanted_ = true;
+  next_frame_ns_ = 0;
+  draw_if_due();
+}
+
+void SdlHost::present(const Screen& screen) {
+  screen_ = &screen;
+  draw_if_due();
+}
+
+bool SdlHost::cursor_lit() const {
+  return screen_ != nullptr && screen_->cursor_visible && (clock_.now_ns() / cursor_blink_ns) % 2 == 0;
+}
+
+void SdlHost::draw_if_due() {
+  if (screen_ == nullptr) return;
+  const std::uint64_t now = clock_.now_ns();
+  if (now < next_frame_ns_) return;
+  const bool lit = cursor_lit();
+  if (!redraw_wanted_ && lit == cursor_was_lit_ && same_picture(*screen_, drawn_)) return;
+  window_->show(*screen_, lit);
+  drawn_ = *screen_;
+  redraw_wanted_ = false;
+  cursor_was_lit_ = lit;
+  // The ticks that came due meanwhile run after it, each reading the key as it was at
+  // its own time, so the frame moves no timestamp. A slow renderer gets at most a
+  // quarter of the time.
+  const std::uint64_t drawn_ns = clock_.now_ns();
+  next_frame_ns_ = drawn_ns + std::max(frame_interval_ns, 3 * (drawn_ns - now));
+}
+
+void SdlHost::pump_if_due() {
+  if (clock_.now_ns() - last_pump_ns_ >= pump_interval_ns) pump_events();
+}
+
+void SdlHost::pump_events() {
+  const std::uint64_t at_ns = clock_.now_ns();
+  last_pump_ns_ = at_ns;
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) handle(event, at_ns);
+  if (pc_ != nullptr) deliver_break(*pc_);
+}
+
+void SdlHost::handle(const SDL_Event& event, std::uint64_t received_ns) {
+  if (event.type == SDL_SYSWMEVENT) {
+    if (event.syswm.msg == nullptr) return;
+    if (const std::optional<std::uint32_t> server_ms = x_probe_->answer(*event.syswm.msg)) {
+      x_clock_.machine_ns(*server_ms, received_ns);
+      return;
+    }
+    x_event_time_ = x11_input_time(*event.syswm.msg);
+    return;
+  }
+  const std::uint64_t at_ns = happened_at(event, received_ns);
+  for (const auto& source : key_sources_) source->handle(event, at_ns);
+  switch (event.type) {
+    case SDL_QUIT:
+      break_wanted_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) break_wanted_ = true;
+      redraw_wanted_ = true;
+      break;
+    case SDL_KEYDOWN:
+      handle_key_down(event.key);
+      break;
+    case SDL_TEXTINPUT:
+      handle_text(event.text.text);
+      break;
+    default:
+      break;
+  }
+}
+
+std::uint64_t SdlHost::happened_at(const SDL_Event& event, std::uint64_t received_ns) {
+  const std::optional<std::uint32_t> x_time = std::exchange(x_event_time_, std::nullopt);
+  const bool stamped_by_x = event.type == SDL_KEYDOWN || event.type == SDL_KEYUP || event.type == SDL_MOUSEBUTTONDOWN ||
+                            event.type == SDL_MOUSEBUTTONUP;
+  if (stamped_by_x && x_time) return x_clock_.machine_ns(*x_time, received_ns);
+  // Else when SDL queued it: for an event queued by a thread of its own, before the
+  // program thread looked (SDL's clock counts whole milliseconds).
+  return sdl_clock_.machine_ns(event.common.timestamp, received_ns);
+}
+
+void SdlHost::handle_key_down(const SDL_KeyboardEvent& key) {
+  const SDL_Scancode scancode = key.keysym.scancode;
+  const auto modifiers = static_cast<SDL_Keymod>(key.keysym.mod);
+  if ((modifiers & KMOD_CTRL) != 0 && (key.keysym.sym == SDLK_c || scancode == SDL_SCANCODE_PAUSE)) {
+    break_wanted_ = true;
+    return;
+  }
+  last_scan_code_ = pc_scan_code(scancode);
+  last_key_typed_ = false;
+  // A hand key's text, if it has one, comes with its text input.
+  last_key_is_hand_key_ = keyboard_is_hand_key_ && is_hand_key(scancode);
+  if (last_key_is_hand_key_) return;
+  if (scancode == SDL_SCANCODE_F11) {
+    if (key.repeat == 0) window_->next_size();
+    redraw_wanted_ = true;
+    return;
+  }
+  const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
+  if (enter && (modifiers & KMOD_ALT) != 0) {
+    if (key.repeat == 0) window_->toggle_fullscreen();
+    redraw_wanted_ = true;
+    return;
+  }
+  if (const auto stroke = keystroke_for_key(scancode, modifiers)) {
+    keys_.push_back(*stroke);
+  } else if (keyboard_is_hand_key_ && (modifiers & KMOD_CTRL) != 0) {
+    // A Ctrl key held as the hand key would make this a control character, which SDL
+    // gives no text for: the key types what it would type without Ctrl.
+    if (const auto character = plain_character(key.keysym)) {
+      keys_.push_back(KeyStroke{*character, last_scan_code_});
+      last_key_typed_ = true;
+    }
+  }
+}
+
+void SdlHost::handle_text(const char* text) {
+  // A hand key types only while a reply is typed, so keying never fills the keyboard buffer.
+  const bool typing_reply = screen_ != nullptr && screen_->cursor_visible;
+  const bool hand_key = std::exchange(last_key_is_hand_key_, false);
+  if (std::exchange(last_key_typed_, false) || (hand_key && !typing_reply)) return;
+  std::uint8_t scan_code = last_scan_code_;
+  for (char32_t code_point : decode_utf8(text)) {
+    const auto character = cp437_from_unicode(code_point);
+    if (!character) continue;
+    keys_.push_back(KeyStroke{*character, scan_code});
+    scan_code = 0;  // the rest of a composed text has no key of its own
+  }
+}
+
+}  // namespace pc

@@ -1,0 +1,158 @@
+// The real machine: the emulated PC in an SDL2 window, with the keyboard, the hand
+// key from the sources chosen (keyboard, mouse, joystick, serial line, MIDI, a keyed
+// tone), the speaker on the sound output and the microphone as the sound card's
+// input. Every SDL call but the audio callbacks is made on the thread that runs the
+// program; the serial, MIDI and tone keys report from threads of their own.
+#pragma once
+
+#include <SDL2/SDL_events.h>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hosts/sdl/audio_pacing.h"
+#include "hosts/sdl/hand_key_timeline.h"
+#include "hosts/sdl/key_source.h"
+#include "hosts/sdl/monotonic_clock.h"
+#include "hosts/sdl/sdl_microphone.h"
+#include "hosts/sdl/sdl_owned.h"
+#include "hosts/sdl/sdl_speaker_output.h"
+#include "hosts/sdl/sdl_window.h"
+#include "hosts/sdl/serial_lines.h"
+#include "hosts/sdl/source_clock.h"
+#include "hosts/sdl/x11_event_time.h"
+#include "pc/host.h"
+#include "pc/key_stroke.h"
+#include "pc/operation_costs.h"
+
+namespace pc {
+
+// The inputs that close the hand key; any of them does.
+struct HandKeyInputs {
+  bool keyboard = true;  // Space, Left Ctrl, Right Ctrl, [ and ]
+  bool mouse = true;     // the left button
+  bool joystick = true;  // button 1 of the first joystick or gamepad
+  struct Serial {
+    std::string device;
+    SerialInput input = SerialInput::Cts;
+  };
+  std::vector<Serial> serial{};
+  std::vector<std::string> midi{};  // ports, by number or a part of the name; "" the first
+  bool audio = false;               // a keyed tone heard through the microphone
+  std::optional<double> audio_tone_hz{};
+};
+
+struct SdlHostConfig {
+  std::string title = "fistlab";
+  int scale = 0;  // 0: the largest integer scale that fits the display
+  bool sound = true;
+  bool microphone = true;
+  AudioPacing audio_pacing = AudioPacing::Device;
+  SpeakerOutputConfig speaker;
+  HandKeyInputs hand_keys{};
+  // Where the lines for the user's terminal go (see Host::tell_user); none: dropped.
+  std::function<void(std::string_view)> tell_user;
+};
+
+class SdlHost final : public Host {
+ public:
+  // Starts SDL and opens the window; throws std::runtime_error when there is no
+  // display. Missing sound output or microphone are not fatal: see warnings().
+  explicit SdlHost(const SdlHostConfig& config = {});
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  // Machine time: the host's monotonic clock, the clock the key sources' changes are
+  // placed on, or a little behind it after the program thread was held up (see charge).
+  std::uint64_t now_ns() override { return clock_.now_ns() - lag_ns_; }
+  void charge(Operation operation) override;
+  void poll_input(Pc& pc) override;
+  bool hand_key_down(std::uint64_t at_ns) override;
+  void idle_until(std::uint64_t at_ns) override;
+  void caught_up(std::uint64_t at_ns) override;
+  void speaker_changed(std::uint64_t at_ns, SpeakerState state) override;
+  std::uint8_t microphone_sample(std::uint64_t at_ns) override;
+  bool has_sound_card() const override { return microphone_ != nullptr; }
+  void reply_wanted(Pc& pc) override;
+  void text_output(std::string_view) override {}
+  void present(const Screen& screen) override;
+  void tell_user(std::string_view line) override {
+    if (tell_user_) tell_user_(line);
+  }
+
+  // A break (Ctrl-C, Ctrl-Break, the window closed) reaches this PC as soon as SDL
+  // reports it, not only when the program next reads the keyboard.
+  void attach(Pc& pc) { pc_ = &pc; }
+  // What could not be opened (sound output, microphone, a hand-key source), one line
+  // each, naming it and why.
+  const std::string& warnings() const { return warnings_; }
+  SdlWindow& window() { return *window_; }
+  // Null when the sound output could not be opened.
+  const SdlSpeakerOutput* speaker_output() const { return speaker_.get(); }
+  // Looks at SDL's events now, whatever the pacing.
+  void pump_events();
+
+ private:
+  void pump_if_due();
+  // Asks the X server for its time, to place its clock on the machine clock.
+  void probe_x_time();
+  enum class WaitEnd { AtTime, AtKeyOrBreak };
+  // Sleeps until the machine time, taking SDL's events as they come.
+  void wait_until(std::uint64_t at_ns, WaitEnd end);
+  // Hands a break the events asked for to the PC, once.
+  void deliver_break(Pc& pc);
+  void handle(const SDL_Event& event, std::uint64_t received_ns);
+  // When an event happened: at its source where the source stamps it (the X server),
+  // else when SDL queued it.
+  std::uint64_t happened_at(const SDL_Event& event, std::uint64_t received_ns);
+  void open_hand_keys(const SdlHostConfig& config);
+  void handle_key_down(const SDL_KeyboardEvent& key);
+  void handle_text(const char* text);
+  void draw_if_due();
+  bool cursor_lit() const;
+
+  MonotonicClock clock_;
+  SdlSubsystems video_;
+  std::unique_ptr<SdlWindow> window_;
+  std::optional<SdlSubsystems> audio_;
+  std::unique_ptr<SdlSpeakerOutput> speaker_;
+  std::unique_ptr<SdlMicrophone> microphone_;
+  std::string warnings_;
+  std::function<void(std::string_view)> tell_user_;
+
+  Pc* pc_ = nullptr;
+  HandKeyTimeline hand_key_;
+  std::vector<std::unique_ptr<KeySource>> key_sources_;
+  std::optional<std::uint32_t> x_event_time_;  // of the raw X event just handed over
+  MillisecondSourceClock x_clock_;
+  MillisecondSourceClock sdl_clock_;
+  std::optional<X11TimeProbe> x_probe_;  // once the window is there
+  std::uint64_t x_probed_ns_ = 0;
+  std::deque<KeyStroke> keys_;  // typed, not yet in the PC's keyboard buffer
+  bool break_wanted_ = false;
+  std::uint8_t last_scan_code_ = 0;  // of the key whose text input comes next
+  bool keyboard_is_hand_key_ = true;
+  bool last_key_is_hand_key_ = false;  // its text is typed only while a reply is typed
+  bool last_key_typed_ = false;        // its text input, if any comes, is typed already
+
+  OperationCosts costs_;
+  std::uint64_t busy_until_ns_ = 0;  // the last operation ends there on the schedule
+  std::uint64_t lag_ns_ = 0;         // of machine time behind the host's clock
+  bool operating_ = false;           // the program has begun its operations
+  std::uint64_t last_pump_ns_ = 0;
+  int idle_operations_ = 0;  // clock reads and key polls in a row
+
+  const Screen* screen_ = nullptr;
+  Screen drawn_;  // what the window shows
+  bool redraw_wanted_ = true;
+  bool cursor_was_lit_ = false;
+  std::uint64_t next_frame_ns_ = 0;  // no frame is drawn before this time
+};
+
+}  // namespace pc

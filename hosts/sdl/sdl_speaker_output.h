@@ -1,0 +1,84 @@
+// The speaker on the sound output: the audio callback renders the timestamped
+// speaker changes a fixed latency behind machine time, so that clicks of one tick
+// and tones of any length come out with their true length.
+#pragma once
+
+#include <SDL2/SDL_audio.h>
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "hosts/sdl/audio_pacing.h"
+#include "hosts/sdl/monotonic_clock.h"
+#include "hosts/sdl/sdl_owned.h"
+#include "hosts/sdl/sound_block_clock.h"
+#include "hosts/sdl/speaker_synth.h"
+#include "pc/host.h"
+
+namespace pc {
+
+struct SpeakerOutputConfig {
+  int sample_rate_hz = 48000;
+  int block_frames = 512;
+  SoundSwitchLog switch_log = SoundSwitchLog::Off;
+};
+
+// The sound switching on or off, and when its block was handed to the device.
+struct SoundSwitch {
+  std::uint64_t at_ns = 0;
+  std::uint64_t handed_over_ns = 0;
+};
+
+class SdlSpeakerOutput {
+ public:
+  // Opens the default output device; `error()` tells why when it could not.
+  SdlSpeakerOutput(const MonotonicClock& clock, SpeakerOutputConfig config, AudioPacing pacing);
+  ~SdlSpeakerOutput() {
+    closing_.store(true, std::memory_order_release);
+    device_.close();
+  }
+  SdlSpeakerOutput(const SdlSpeakerOutput&) = delete;
+  SdlSpeakerOutput& operator=(const SdlSpeakerOutput&) = delete;
+
+  bool is_open() const { return device_.is_open(); }
+  const std::string& error() const { return error_; }
+
+  void speaker_changed(std::uint64_t at_ns, SpeakerState state);
+  // Every change up to this machine time has been handed over.
+  void caught_up(std::uint64_t at_ns) { caught_up_ns_.store(at_ns, std::memory_order_release); }
+
+  int sample_rate_hz() const { return sample_rate_hz_; }
+  // How far the rendered sound lags machine time, before the device's own delay.
+  std::uint64_t latency_ns() const;
+  // The times a block did not follow on from the one before (see SoundBlockClock).
+  int resyncs() const;
+  // Every switch of the sound so far (the latest ones, when there were very many);
+  // empty unless the configuration keeps the log.
+  std::vector<SoundSwitch> switches() const;
+
+ private:
+  static void callback(void* self, Uint8* stream, int length);
+  void fill(Uint8* stream, int length);
+  void wait_for_program(std::uint64_t block_end_ns) const;
+
+  const MonotonicClock& clock_;
+  SpeakerOutputConfig config_;
+  AudioPacing pacing_;
+  std::string error_;
+  int sample_rate_hz_ = 0;
+  int channels_ = 1;
+  std::atomic<std::uint64_t> caught_up_ns_{0};
+  std::atomic<bool> closing_{false};  // a held callback lets go
+
+  mutable std::mutex mutex_;  // guards what the callback shares with the program thread
+  SoundBlockClock block_clock_{48000, 256, AudioPacing::Device};
+  SpeakerSynth synth_{48000};
+  std::vector<SoundSwitch> switches_;
+  std::vector<std::int16_t> mono_;
+  SdlAudioDevice device_;
+};
+
+}  // namespace pc

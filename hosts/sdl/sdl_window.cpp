@@ -1,0 +1,181 @@
+#include "hosts/sdl/sdl_window.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "hosts/sdl/sdl_failure.h"
+
+namespace pc {
+namespace {
+
+int scaled(int length, double scale) { return std::max(1, static_cast<int>(std::lround(length * scale))); }
+
+// Whether the renderer draws through an OpenGL that rasterizes on the CPU (Mesa's
+// llvmpipe and softpipe, a machine or X server without a GPU): it spreads every frame
+// over a thread per core, which costs several times what SDL's own software renderer
+// does for a picture this small.
+bool renders_gl_on_the_cpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).find("opengl") != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  constexpr unsigned int gl_renderer = 0x1F01;
+  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = get_string != nullptr ? get_string(gl_renderer) : nullptr;
+  if (name == nullptr) return false;
+  std::string lower(reinterpret_cast<const char*>(name));
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  return std::ranges::any_of(std::array<std::string_view, 4>{"llvmpipe", "softpipe", "software", "swiftshader"},
+                             [&](std::string_view cpu) { return lower.find(cpu) != std::string::npos; });
+}
+
+}  // namespace
+
+SdlWindow::SdlWindow(const std::string& title, int scale) {
+  window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, graphics_width,
+                                 frame_height_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  if (window_ == nullptr) throw sdl_failure("cannot open a window");
+  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+  if (renderer_ != nullptr && renders_gl_on_the_cpu(renderer_.get())) {
+    renderer_.reset();
+    // The window's own surface, not one more texture of that same OpenGL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  }
+  if (renderer_ == nullptr) throw sdl_failure("cannot draw in the window");
+  texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                   graphics_width, graphics_height));
+  if (texture_ == nullptr) throw sdl_failure("cannot make the screen texture");
+  SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
+  scale_ = scale > 0 ? scale : sizes().back();
+  apply_size();
+}
+
+std::uint32_t SdlWindow::id() const { return SDL_GetWindowID(window_.get()); }
+
+int SdlWindow::display() const { return std::max(0, SDL_GetWindowDisplayIndex(window_.get())); }
+
+std::vector<double> SdlWindow::sizes() const {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(display(), &usable) != 0) return {1};
+  const double fit =
+      std::min(static_cast<double>(usable.w) / graphics_width, static_cast<double>(usable.h) / graphics_height);
+  std::vector<double> sizes{1};
+  for (int scale = 2; scale <= fit; ++scale) sizes.push_back(scale);
+  if (fit > 1 && fit < 2) sizes.push_back(fit);
+  return sizes;
+}
+
+void SdlWindow::next_size() {
+  if ((SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0) return;
+  const std::vector<double> steps = sizes();
+  const auto larger = std::upper_bound(steps.begin(), steps.end(), scale_ + 1e-9);
+  scale_ = larger == steps.end() ? steps.front() : *larger;
+  apply_size();
+}
+
+void SdlWindow::toggle_fullscreen() {
+  const bool fullscreen = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(window_.get(), fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SdlWindow::apply_size() {
+  if ((SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0) return;
+  const int width = scaled(graphics_width, scale_);
+  const int height = scaled(frame_height_, scale_);
+  SDL_SetWindowSize(window_.get(), width, height);
+  // A window that grew past the edge of the display is moved back into view.
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(display(), &usable) != 0) return;
+  int left = 0;
+  int top = 0;
+  SDL_GetWindowPosition(window_.get(), &left, &top);
+  const int new_left = std::max(usable.x, std::min(left, usable.x + usable.w - width));
+  const int new_top = std::max(usable.y, std::min(top, usable.y + usable.h - height));
+  if (new_left != left || new_top != top) SDL_SetWindowPosition(window_.get(), new_left, new_top);
+}
+
+SdlWindow::Placement SdlWindow::place(int width, int height) const {
+  const double fit = std::min(static_cast<double>(width) / graphics_width, static_cast<double>(height) / frame_height_);
+  Placement placement;
+  double shown = std::floor(fit);
+  if (shown >= 2 || fit == 1) {
+    placement.drawn_scale = static_cast<int>(shown);
+  } else {
+    // Too small for scale 2: the largest size that fits, drawn at the whole scale above
+    // it (or 1) and smoothed down once.
+    shown = fit;
+    placement.drawn_scale = std::max(1, static_cast<int>(std::ceil(fit)));
+    placement.smoothed = true;
+  }
+  const int shown_width = scaled(graphics_width, shown);
+  const int shown_height = scaled(frame_height_, shown);
+  placement.area = {(width - shown_width) / 2, (height - shown_height) / 2, shown_width, shown_height};
+  return placement;
+}
+
+SDL_Texture* SdlWindow::scaled_texture(int width, int height) {
+  if (scaled_ == nullptr || scaled_width_ != width || scaled_height_ != height) {
+    scaled_.reset(
+        SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height));
+    if (scaled_ == nullptr) return nullptr;
+    SDL_SetTextureBlendMode(scaled_.get(), SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(scaled_.get(), SDL_ScaleModeLinear);
+    scaled_width_ = width;
+    scaled_height_ = height;
+  }
+  return scaled_.get();
+}
+
+void SdlWindow::show(const Screen& screen, bool cursor_lit) {
+  // The picture shows a visible cursor; in the dark half of its blink it is left out.
+  Picture picture;
+  if (screen.cursor_visible && !cursor_lit) {
+    Screen without_cursor = screen;
+    without_cursor.cursor_visible = false;
+    picture = render_picture(without_cursor);
+  } else {
+    picture = render_picture(screen);
+  }
+  if (picture.height != frame_height_) {
+    frame_height_ = picture.height;
+    apply_size();
+  }
+  frame_.resize(picture.pixels.size());
+  std::transform(picture.pixels.begin(), picture.pixels.end(), frame_.begin(),
+                 [](std::uint8_t colour) { return palette_rgb[colour & 15u]; });
+  const SDL_Rect source{0, 0, picture.width, picture.height};
+  SDL_UpdateTexture(texture_.get(), &source, frame_.data(), picture.width * static_cast<int>(sizeof(std::uint32_t)));
+
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+  const Placement placement = place(width, height);
+  // The whole-scale picture is drawn first, so that switching back to the window
+  // leaves nothing of it to keep.
+  SDL_Texture* whole =
+      placement.smoothed ? scaled_texture(picture.width * placement.drawn_scale, picture.height * placement.drawn_scale)
+                         : nullptr;
+  if (whole != nullptr && SDL_SetRenderTarget(renderer_.get(), whole) == 0) {
+    SDL_RenderCopy(renderer_.get(), texture_.get(), &source, nullptr);
+    SDL_SetRenderTarget(renderer_.get(), nullptr);
+  } else {
+    whole = nullptr;
+  }
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+  SDL_RenderClear(renderer_.get());
+  if (whole != nullptr) {
+    SDL_RenderCopy(renderer_.get(), whole, nullptr, &placement.area);
+  } else {
+    SDL_RenderCopy(renderer_.get(), texture_.get(), &source, &placement.area);
+  }
+  SDL_RenderPresent(renderer_.get());
+}
+
+}  // namespace pc

@@ -1,0 +1,64 @@
+// The window that shows the emulated screen: 640x400 (text) or 640x480 (graphics),
+// with the blinking cursor of reply entry. The picture is drawn at the largest whole
+// scale that fits the window, centred on black; a window too small for scale 2 gets
+// the largest size that fits, drawn at the next whole scale and then smoothed down
+// in one step, so the pixels stay as sharp as the size allows.
+#pragma once
+
+#include <SDL2/SDL_render.h>
+#include <SDL2/SDL_video.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "hosts/sdl/sdl_owned.h"
+#include "pc/screen.h"
+
+namespace pc {
+
+class SdlWindow {
+ public:
+  // scale 0 picks the largest size that fits the display. Throws std::runtime_error
+  // when no window can be made.
+  SdlWindow(const std::string& title, int scale);
+
+  // Draws the screen; `cursor_lit` is the blink phase of a visible cursor.
+  void show(const Screen& screen, bool cursor_lit);
+  // The next size that fits: the whole scales, then (on a display too small for scale
+  // 2) the largest that fits; back to scale 1 after the largest.
+  void next_size();
+  // Fullscreen on the window's display, or back to the window.
+  void toggle_fullscreen();
+  std::uint32_t id() const;
+  SDL_Window* sdl_window() { return window_.get(); }
+  SDL_Renderer* sdl_renderer() { return renderer_.get(); }
+  // What was drawn last, as 0xRRGGBB per pixel of the emulated screen.
+  const std::vector<std::uint32_t>& last_frame() const { return frame_; }
+
+ private:
+  // The sizes F11 steps through on the window's display, as scales of the picture.
+  std::vector<double> sizes() const;
+  int display() const;
+  void apply_size();
+  // The picture's place in the window's drawing area of `width` x `height`.
+  struct Placement {
+    SDL_Rect area{};
+    int drawn_scale = 1;  // the whole scale drawn before any smoothing
+    bool smoothed = false;
+  };
+  Placement place(int width, int height) const;
+  SDL_Texture* scaled_texture(int width, int height);
+
+  SdlWindowPtr window_;
+  SdlRendererPtr renderer_;
+  SdlTexturePtr texture_;
+  SdlTexturePtr scaled_;  // the picture at a whole scale, for the smooth step
+  int scaled_width_ = 0;
+  int scaled_height_ = 0;
+  double scale_ = 1;
+  int frame_height_ = 400;
+  std::vector<std::uint32_t> frame_;
+};
+
+}  // namespace pc

@@ -1,0 +1,35 @@
+// A key on a serial port's modem lines: DTR and RTS are raised to feed it, and a
+// thread of its own reads the chosen input line every millisecond, stamping each
+// change with the machine time it was seen. A port that stops answering (a USB
+// adapter pulled out) opens the key and is said once on the terminal.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "hosts/sdl/key_source.h"
+#include "hosts/sdl/monotonic_clock.h"
+#include "hosts/sdl/serial_lines.h"
+
+namespace pc {
+
+class SerialKeySource final : public KeySource {
+ public:
+  // `name`: how the source is named in a message.
+  SerialKeySource(HandKeyTimeline& timeline, const MonotonicClock& clock, std::unique_ptr<SerialLines> lines,
+                  SerialInput input, std::string name);
+
+  static constexpr std::uint64_t poll_interval_ns = 1'000'000;
+
+ private:
+  void poll(const std::stop_token& stop);
+
+  const MonotonicClock& clock_;
+  std::unique_ptr<SerialLines> lines_;
+  SerialInput input_;
+  std::string name_;
+  std::jthread poller_;
+};
+
+}  // namespace pc

@@ -1,0 +1,45 @@
+#include "hosts/sdl/speaker_synth.h"
+
+#include <utility>
+
+#include "pc/ports.h"
+
+namespace pc {
+
+void SpeakerSynth::add_change(std::uint64_t at_ns, SpeakerState state) { changes_.push_back({at_ns, state}); }
+
+void SpeakerSynth::apply(const Change& change) {
+  const SpeakerState& state = change.state;
+  if (state.sounding != state_.sounding) switches_.push_back(change.at_ns);
+  // Opening the gate restarts the timer's count, so every tone starts on the same edge.
+  if (state.sounding && !state_.sounding) phase_ = 0;
+  state_ = state;
+  const double tone_hz = static_cast<double>(pit_input_hz) / (state.divisor == 0 ? 65536.0 : state.divisor);
+  // A tone above half the sample rate cannot be rendered; the ear would not hear it anyway.
+  phase_step_ = tone_hz * 2 < sample_rate_hz_ ? tone_hz / sample_rate_hz_ : 0;
+}
+
+void SpeakerSynth::skip_to(std::uint64_t at_ns) {
+  while (!changes_.empty() && changes_.front().at_ns <= at_ns) {
+    apply(changes_.front());
+    changes_.pop_front();
+  }
+}
+
+std::vector<std::uint64_t> SpeakerSynth::take_switches() { return std::exchange(switches_, {}); }
+
+void SpeakerSynth::render(std::span<std::int16_t> samples, std::uint64_t start_ns, double frame_ns) {
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const auto sample_ns = start_ns + static_cast<std::uint64_t>(static_cast<double>(i) * frame_ns);
+    skip_to(sample_ns);
+    if (!state_.sounding || phase_step_ == 0) {
+      samples[i] = 0;
+      continue;
+    }
+    samples[i] = phase_ < 0.5 ? amplitude : static_cast<std::int16_t>(-amplitude);
+    phase_ += phase_step_;
+    if (phase_ >= 1) phase_ -= 1;
+  }
+}
+
+}  // namespace pc
