@@ -8,18 +8,22 @@ std::string_view error_meaning(int number) {
       return "argument out of range";
     case error::overflow:
       return "overflow";
+    case error::out_of_memory:
+      return "out of memory";
     case error::division_by_zero:
       return "division by zero";
     case error::bad_file_number:
-      return "bad file number";
+      return "no file open";
     case error::file_not_found:
       return "file not found";
     case error::bad_file_mode:
       return "bad file mode";
+    case error::file_exists:
+      return "file already exists";
     case error::disk_full:
       return "disk full";
     case error::input_past_end:
-      return "input past end of file";
+      return "input past the end of the file";
     case error::bad_file_name:
       return "bad file name";
     case error::path_file_access:

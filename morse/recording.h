@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/console_error.h"
 
 namespace morse {
 
@@ -21,7 +22,7 @@ inline constexpr int maxLoadableCount = 32767;
 
 // Error number for a recording whose count is more than maxLoadableCount; a
 // negative count or a duration outside 16 bits raises console::error::overflow (6).
-inline constexpr int recordingTooLarge = 7;
+inline constexpr int recordingTooLarge = console::error::out_of_memory;
 
 struct Recording {
   int count = 0;             // values after the speeds line, the closing 0 included

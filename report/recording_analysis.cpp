@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <map>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -129,7 +128,9 @@ class ScratchFolder {
   fs::path path_;
 };
 
-AnalysisFailure failureOf(int number, std::string file) { return {number, errorMeaning(number), std::move(file)}; }
+AnalysisFailure failureOf(int number, std::string file) {
+  return {number, std::string(console::error_meaning(number)), std::move(file)};
+}
 
 // Copies a file into the scratch folder under the name the analyzer opens; a file
 // that is missing stays missing there, so the analyzer reports it itself.
@@ -143,25 +144,6 @@ std::optional<AnalysisFailure> copyAs(const fs::path& from, const fs::path& to) 
 }
 
 }  // namespace
-
-std::string errorMeaning(int number) {
-  static const std::map<int, std::string> meanings = {
-      {console::error::argument_out_of_range, "argument out of range"},
-      {console::error::overflow, "a value outside the 16-bit range"},
-      {morse::recordingTooLarge, "more values than a recording can hold"},
-      {console::error::division_by_zero, "division by zero"},
-      {console::error::bad_file_number, "no file open"},
-      {console::error::file_not_found, "file not found"},
-      {console::error::bad_file_mode, "bad file mode"},
-      {console::error::disk_full, "disk full"},
-      {console::error::input_past_end, "input past the end of the file"},
-      {console::error::bad_file_name, "bad file name"},
-      {console::error::path_file_access, "the file cannot be read"},
-      {console::error::path_not_found, "path not found"},
-  };
-  const auto found = meanings.find(number);
-  return found == meanings.end() ? "unexpected error" : found->second;
-}
 
 RecordingAnalysis analyseRecordingFile(const AnalysisRequest& request) {
   RecordingAnalysis analysis;

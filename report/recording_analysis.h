@@ -78,9 +78,6 @@ struct RecordingAnalysis {
   std::optional<AnalysisFailure> failure;
 };
 
-// The meaning of one of the console's error numbers, as a user reads it.
-std::string errorMeaning(int number);
-
 RecordingAnalysis analyseRecordingFile(const AnalysisRequest& request);
 
 }  // namespace report
