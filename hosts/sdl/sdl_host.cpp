@@ -43,15 +43,6 @@ constexpr std::uint64_t schedule_slack_ns = 20'000;
 // makes could no longer be heard in its place.
 constexpr std::uint64_t longest_lag_ns = 50'000'000;
 
-bool same_picture(const Screen& a, const Screen& b) {
-  const auto same_cell = [](const TextCell& x, const TextCell& y) {
-    return x.character == y.character && x.colour == y.colour;
-  };
-  return a.mode == b.mode && a.cursor_visible == b.cursor_visible && a.cursor_row == b.cursor_row &&
-         a.cursor_column == b.cursor_column && std::equal(a.cells.begin(), a.cells.end(), b.cells.begin(), same_cell) &&
-         (a.mode == VideoMode::Text || a.pixels == b.pixels);
-}
-
 // The game port works whichever window has the focus, and so does the hand key.
 Uint32 with_background_joystick(Uint32 flags) {
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
