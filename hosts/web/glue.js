@@ -4,6 +4,7 @@
 var fistlabGlue = (function () {
   'use strict';
   const folder = '/fistlab';
+  const kitFolder = '/kit'; // where fistlab.data puts the kit
   const pitInputHz = 1193180;
   // Sound is scheduled this far after the machine made it, so a change is never late.
   const outputDelaySeconds = 0.02;
@@ -21,6 +22,7 @@ var fistlabGlue = (function () {
     speakerGain: null,
     speakerTone: null,
     microphone: null,
+    bytesFree: 0,
     onReplyWanted: () => {},
     onTellUser: () => {},
     // Each source of the hand key holds its own closed inputs; the key is down while
@@ -205,19 +207,28 @@ var fistlabGlue = (function () {
       });
 
   glue.run = async (name) => {
-    const seedFailure = Module.ccall('fistlab_seed', 'string', ['string'], [folder]);
-    if (seedFailure) glue.onTellUser(seedFailure);
     glue.running = true;
     glue.replyCount = 0;
     glue.typed = [];
     glue.breakWanted = false;
     try {
-      return await Module.ccall('fistlab_run', 'number', ['string', 'string'], [name, folder], { async: true });
+      const bytesFree = glue.bytesFree || (await storageFree());
+      return await Module.ccall('fistlab_run', 'number', ['string', 'string', 'number'], [name, folder, bytesFree],
+        { async: true });
     } finally {
       glue.running = false;
       await glue.persist();
     }
   };
+  // What the browser still grants the page's storage; a set bytesFree stands instead.
+  async function storageFree() {
+    try {
+      const estimate = await navigator.storage.estimate();
+      return Math.max(1, estimate.quota - estimate.usage);
+    } catch (failure) {
+      return 1;
+    }
+  }
   glue.errorMeaning = (number) => UTF8ToString(Module._fistlab_error_meaning(number));
 
   glue.files = () =>
@@ -229,6 +240,17 @@ var fistlabGlue = (function () {
   glue.hasFile = (name) => FS.analyzePath(folder + '/' + name).exists;
   glue.writeFile = (name, bytes) => {
     FS.writeFile(folder + '/' + name, bytes);
+    return glue.persist();
+  };
+
+  // The kit the page ships fills in every file the folder lacks: a file the user has,
+  // from the kit or uploaded or recorded, is never replaced.
+  glue.seedFolder = () => {
+    for (const name of FS.readdir(kitFolder)) {
+      const from = kitFolder + '/' + name;
+      if (name.startsWith('.') || !FS.isFile(FS.stat(from).mode) || glue.hasFile(name)) continue;
+      FS.writeFile(folder + '/' + name, FS.readFile(from));
+    }
     return glue.persist();
   };
 

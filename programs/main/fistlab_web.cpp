@@ -2,6 +2,8 @@
 // browser's machine, in the folder the page keeps in the browser's storage.
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -13,12 +15,8 @@
 #include "hosts/web/web_host.h"
 #include "pc/pc.h"
 #include "programs/program_table.h"
-#include "programs/user_folder.h"
 
 namespace {
-
-// Where the page's loader puts the kit the page ships.
-constexpr const char* kit_folder = "/kit";
 
 double local_seconds_since_midnight() {
   const std::time_t now = std::time(nullptr);
@@ -48,27 +46,15 @@ EMSCRIPTEN_KEEPALIVE const char* fistlab_programs() {
   return text.c_str();
 }
 
-// Copies into the folder every file of the kit it lacks; never replaces one. Returns ""
-// or why it could not.
-EMSCRIPTEN_KEEPALIVE const char* fistlab_seed(const char* folder) {
-  std::string& text = text_for_page();
-  text.clear();
-  try {
-    programs::seed_user_folder(folder, kit_folder);
-  } catch (const programs::UserFolderError& failure) {
-    text = failure.what();
-  }
-  return text.c_str();
-}
-
-// Runs one program in the folder; returns the error number it ended with, 0 for none
-// and -1 for a name that is none of the programs.
-EMSCRIPTEN_KEEPALIVE int fistlab_run(const char* name, const char* folder) {
+// Runs one program in the folder, with the disk space the browser grants; returns the
+// error number it ended with, 0 for none and -1 for a name that is none of the programs.
+EMSCRIPTEN_KEEPALIVE int fistlab_run(const char* name, const char* folder, double bytes_free) {
   const programs::ProgramEntry* entry = programs::find_program(name);
   if (entry == nullptr) return -1;
   pc::WebHost host;
   pc::Pc machine(host, {.current_directory = std::filesystem::path(folder),
-                        .start_seconds_since_midnight = local_seconds_since_midnight()});
+                        .start_seconds_since_midnight = local_seconds_since_midnight(),
+                        .bytes_free = static_cast<std::uint64_t>(std::max(1.0, bytes_free))});
   host.attach(machine);
   console::Console console(machine);
   console::run_program(console, entry->main);
