@@ -7,12 +7,12 @@ const os = require('os');
 const path = require('path');
 
 class Chromium {
-  static async launch() {
+  static async launch(extraArgs = []) {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'fistlab-chromium-'));
     const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', '--user-data-dir=' + profile, '--remote-debugging-pipe',
       '--autoplay-policy=no-user-gesture-required', '--use-fake-ui-for-media-stream',
-      '--use-fake-device-for-media-stream', 'about:blank'];
+      '--use-fake-device-for-media-stream', ...extraArgs, 'about:blank'];
     // Chromium's sandbox refuses to run as root.
     if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
     const child = spawn(process.env.FISTLAB_CHROMIUM || '/usr/bin/chromium', args,

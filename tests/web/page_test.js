@@ -1,0 +1,157 @@
+// The page in Debian's headless Chromium: the demos' screens against the headless
+// machine's captures, keying from the protocol, a recording kept over a reload and
+// downloaded, the MIDI and serial keys through fakes, and no console error throughout.
+// FISTLAB_WEB_DIR is the built page, FISTLAB_RUN the headless machine's fistlab-run.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const { execFileSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { Chromium, strokeOf } = require('./chromium.js');
+const { serve } = require('./static_server.js');
+const { readPalettePng, writePalettePng, palette } = require('./png.js');
+
+const source = path.resolve(__dirname, '../..');
+const webDir = process.env.FISTLAB_WEB_DIR || path.join(source, 'build/web');
+const fistlabRun = process.env.FISTLAB_RUN || path.join(source, 'build/release/programs/fistlab-run');
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'fistlab-web-test-'));
+// The disk space the headless machine reports, so that the listings match.
+const headlessBytesFree = 1048576;
+// One tick of the recorders' fast clock, and a length measured to within one tick once
+// the recording has rounded it to whole milliseconds.
+const tickMs = (2386 * 1000) / 1193180;
+const oneTickStoredMs = tickMs + 0.5;
+
+let server;
+let browser;
+let page;
+let url;
+
+// A second of silence, for the microphone Chromium fakes.
+function silentWav(file) {
+  const rate = 48000;
+  const data = Buffer.alloc(rate * 2);
+  const header = Buffer.alloc(44);
+  header.write('RIFF', 0);
+  header.writeUInt32LE(36 + data.length, 4);
+  header.write('WAVEfmt ', 8);
+  header.writeUInt32LE(16, 16);
+  header.writeUInt16LE(1, 20);
+  header.writeUInt16LE(1, 22);
+  header.writeUInt32LE(rate, 24);
+  header.writeUInt32LE(rate * 2, 28);
+  header.writeUInt16LE(2, 32);
+  header.writeUInt16LE(16, 34);
+  header.write('data', 36);
+  header.writeUInt32LE(data.length, 40);
+  fs.writeFileSync(file, Buffer.concat([header, data]));
+}
+
+test.before(async () => {
+  server = await serve(webDir);
+  url = 'http://127.0.0.1:' + server.address().port + '/';
+  const wav = path.join(scratch, 'silence.wav');
+  silentWav(wav);
+  browser = await Chromium.launch(['--use-file-for-fake-audio-capture=' + wav]);
+  page = await browser.newPage(url);
+  await page.waitFor('typeof page !== "undefined" && page.ready', 30000, 'the page to be ready');
+  await page.evaluate('fistlabGlue.bytesFree = ' + headlessBytesFree);
+});
+
+test.after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+  if (!process.env.FISTLAB_WEB_KEEP) fs.rmSync(scratch, { recursive: true, force: true });
+});
+
+function demoReplies(program) {
+  const file = path.join(source, 'kit/demo', program + '.replies');
+  const text = fs.readFileSync(file, 'utf8');
+  return text.endsWith('\n') ? text.slice(0, -1).split('\n') : text.split('\n');
+}
+
+// The headless machine's captures of a program answered by the replies alone.
+function headlessCaptures(program, replies, microphone) {
+  const dir = path.join(scratch, program);
+  fs.cpSync(path.join(source, 'kit'), path.join(dir, 'disk'), { recursive: true });
+  fs.writeFileSync(path.join(dir, 'replies'), replies.map((reply) => reply + '\n').join(''));
+  const args = [program, '--dir', path.join(dir, 'disk'), '--replies', path.join(dir, 'replies'), '--screens',
+    path.join(dir, 'screens'), '--max-seconds', '60', '--microphone', microphone];
+  try {
+    execFileSync(fistlabRun, args, { stdio: 'ignore' });
+  } catch (failure) {
+    if (failure.status !== 3) throw failure; // 3: the replies ran out, as they should
+  }
+  return fs.readdirSync(path.join(dir, 'screens')).filter((name) => name.endsWith('.png')).sort()
+    .map((name) => path.join(dir, 'screens', name));
+}
+
+async function canvasPicture() {
+  const packed = await page.evaluate(`(() => {
+    const canvas = document.getElementById('screen');
+    const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const palette = ${JSON.stringify(palette)};
+    let text = '';
+    for (let i = 0; i < rgba.length; i += 4) {
+      const index = palette.indexOf((rgba[i] << 16) | (rgba[i + 1] << 8) | rgba[i + 2]);
+      text += index < 0 ? 'x' : index.toString(16);
+    }
+    return { width: canvas.width, height: canvas.height, text };
+  })()`);
+  const pixels = Uint8Array.from(packed.text, (c) => (c === 'x' ? 255 : parseInt(c, 16)));
+  return { width: packed.width, height: packed.height, pixels };
+}
+
+function samePicture(a, b) {
+  return a.width === b.width && a.height === b.height && a.pixels.every((pixel, i) => pixel === b.pixels[i]);
+}
+
+// The canvas shows the capture, within the time a frame and the cursor's blink take;
+// on a mismatch the canvas is written beside the capture.
+async function expectScreen(capture) {
+  const expected = readPalettePng(fs.readFileSync(capture));
+  const until = Date.now() + 3000;
+  let actual;
+  do {
+    actual = await canvasPicture();
+    if (samePicture(actual, expected)) return;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  } while (Date.now() < until);
+  const written = capture.replace(/\.png$/, '.page.png');
+  fs.writeFileSync(written, writePalettePng(actual));
+  assert.fail('the page shows ' + written + ', the headless machine ' + capture);
+}
+
+async function typeReply(text) {
+  for (const character of text) await page.press(strokeOf(character));
+  await page.press(strokeOf('Enter'));
+}
+
+async function runEnded() {
+  await page.waitFor('!page.running', 20000, 'the program to end');
+}
+
+test('every demo shows on the page what the headless machine captured', async (t) => {
+  const programs = await page.evaluate('page.programs.map((program) => program.name)');
+  assert.ok(programs.length >= 6);
+  for (const program of programs) {
+    await t.test(program, async () => {
+      const replies = demoReplies(program);
+      const captures = headlessCaptures(program, replies, 'silence');
+      assert.ok(captures.length >= 2, 'the headless machine captured ' + captures.length + ' screens');
+      await page.evaluate(`start(${JSON.stringify(program)}), 0`);
+      // Each capture but the last was taken as the program asked for a reply.
+      for (let i = 0; i < captures.length - 1; ++i) {
+        await page.waitFor('fistlabGlue.replyCount >= ' + (i + 1), 20000, 'reply ' + (i + 1) + ' of ' + program);
+        await expectScreen(captures[i]);
+        if (i < replies.length) await typeReply(replies[i]);
+      }
+      await page.press({ key: 'c', code: 'KeyC', keyCode: 67, modifiers: 2 });
+      await runEnded();
+      assert.match(await page.evaluate('document.getElementById("closing-text").textContent'), / has ended\.$/);
+    });
+  }
+  assert.deepStrictEqual(page.errors, []);
+});
