@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cctype>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -47,8 +47,8 @@ int exact_precision(double magnitude) {
 // printf that is exact to any precision.
 std::string_view scientific_text(double magnitude, int precision, std::span<char> buffer) {
 #if defined(__cpp_lib_to_chars)
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
-                                    std::chars_format::scientific, precision);
+  const auto result =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude, std::chars_format::scientific, precision);
   return {buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data())};
 #else
   const int length = std::snprintf(buffer.data(), buffer.size(), "%.*e", precision, magnitude);
@@ -320,8 +320,7 @@ double parse_number(std::string_view s) {
   if (digits.empty()) return 0;
 
   const std::string text = digits + 'e' + std::to_string(exponent);
-  const double value =
-      double_from_text(text).value_or(exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0);
+  const double value = double_from_text(text).value_or(exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0);
   return negative ? -value : value;
 }
 

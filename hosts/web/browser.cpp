@@ -11,7 +11,12 @@ EM_ASYNC_JS(void, fistlab_yield, (), { await fistlabGlue.yieldOnce(); });
 EM_ASYNC_JS(void, fistlab_sleep_until, (double at_ms, int wake_on_input), {
   await fistlabGlue.sleepUntil(at_ms, wake_on_input !== 0);
 });
-EM_JS(int, fistlab_take_typed_key, (), { return fistlabGlue.takeTypedKey(); });
+EM_JS(int, fistlab_take_typed_key, (double* at_ms), {
+  const key = fistlabGlue.takeTypedKey();
+  if (key === null) return -1;
+  HEAPF64[at_ms >> 3] = key.atMs;
+  return key.packed;
+});
 EM_JS(int, fistlab_take_break, (), { return fistlabGlue.takeBreak() ? 1 : 0; });
 EM_JS(int, fistlab_take_hand_key_change, (double* at_ms), {
   const change = fistlabGlue.takeHandKeyChange();
@@ -41,10 +46,12 @@ void sleep_until(double at_ms, bool wake_on_input) { fistlab_sleep_until(at_ms, 
 
 std::optional<TypedKey> take_typed_key() {
   // Packed by the glue: the character, the scan code above it, and the hand-key flag.
-  const int packed = fistlab_take_typed_key();
+  double at_ms = 0;
+  const int packed = fistlab_take_typed_key(&at_ms);
   if (packed < 0) return std::nullopt;
   return TypedKey{.stroke = {static_cast<std::uint8_t>(packed & 0xFF), static_cast<std::uint8_t>((packed >> 8) & 0xFF)},
-                  .hand_key = (packed & 0x10000) != 0};
+                  .hand_key = (packed & 0x10000) != 0,
+                  .at_ms = at_ms};
 }
 
 bool take_break() { return fistlab_take_break() != 0; }

@@ -20,11 +20,12 @@ void yield();
 // Sleeps until the time, or until an input event arrives when `wake_on_input`.
 void sleep_until(double at_ms, bool wake_on_input);
 
-// A typed key from the page's queue; `hand_key` for a key that is also the hand key
-// (its character types only while a reply is typed).
+// A typed key from the page's queue, with the time it was pressed; `hand_key` for a key
+// that is also the hand key (its character types only while a reply is typed).
 struct TypedKey {
   KeyStroke stroke;
   bool hand_key = false;
+  double at_ms = 0;
 };
 std::optional<TypedKey> take_typed_key();
 // Whether Ctrl-C, Ctrl-Break or the page's stop was asked for since the last call.

@@ -60,11 +60,11 @@ var fistlabGlue = (function () {
     for (const wake of wakers) wake();
   }
 
-  glue.typeKey = (character, scanCode, handKey) => {
-    glue.typed.push(character | (scanCode << 8) | (handKey ? 0x10000 : 0));
+  glue.typeKey = (character, scanCode, handKey, atMs) => {
+    glue.typed.push({ packed: character | (scanCode << 8) | (handKey ? 0x10000 : 0), atMs });
     wakeSleepers();
   };
-  glue.takeTypedKey = () => (glue.typed.length ? glue.typed.shift() : -1);
+  glue.takeTypedKey = () => (glue.typed.length ? glue.typed.shift() : null);
 
   glue.requestBreak = () => {
     glue.breakWanted = true;

@@ -33,10 +33,12 @@ std::uint32_t rgba_of(std::uint32_t rgb) {
 
 WebHost::WebHost() : start_ms_(browser::now_ms()), has_microphone_(browser::has_microphone()) {}
 
-std::uint64_t WebHost::clock_ns() const {
-  const double elapsed_ms = browser::now_ms() - start_ms_;
+std::uint64_t WebHost::clock_ns_at(double browser_ms) const {
+  const double elapsed_ms = browser_ms - start_ms_;
   return elapsed_ms > 0 ? static_cast<std::uint64_t>(elapsed_ms * 1e6) : 0;
 }
+
+std::uint64_t WebHost::clock_ns() const { return clock_ns_at(browser::now_ms()); }
 
 std::uint64_t WebHost::now_ns() {
   const std::uint64_t behind_ns = input_delay_ns + lag_ns_;
@@ -93,11 +95,14 @@ void WebHost::wait_until(std::uint64_t at_ns, WaitEnd end) {
   // wait that ends late ends at its own time, like the tick it waits for.
   if (at_ns <= busy_until_ns_) return;
   lag_ns_ = 0;
+  const bool wake_on_input = end == WaitEnd::AtKeyOrBreak;
   const auto woken = [&] {
-    return end == WaitEnd::AtKeyOrBreak && (!keys_.empty() || break_wanted_ || (pc_ && pc_->break_requested()));
+    return wake_on_input && ((!keys_.empty() && keys_.front().at_ns <= now_ns()) || break_wanted_ ||
+                             (pc_ != nullptr && pc_->break_requested()));
   };
   for (std::uint64_t now = now_ns(); now < at_ns && !woken(); now = now_ns()) {
-    browser::sleep_until(browser_ms(at_ns), end == WaitEnd::AtKeyOrBreak);
+    const std::uint64_t until_ns = wake_on_input && !keys_.empty() ? std::min(at_ns, keys_.front().at_ns) : at_ns;
+    browser::sleep_until(browser_ms(until_ns), wake_on_input);
     take_input();
     draw_if_due();
   }
@@ -114,20 +119,19 @@ void WebHost::idle_until(std::uint64_t at_ns) {
 }
 
 void WebHost::take_input() {
-  while (const auto change = browser::take_hand_key_change()) {
-    const double elapsed_ms = change->at_ms - start_ms_;
-    hand_key_.add(elapsed_ms > 0 ? static_cast<std::uint64_t>(elapsed_ms * 1e6) : 0, change->down);
-  }
+  while (const auto change = browser::take_hand_key_change()) hand_key_.add(clock_ns_at(change->at_ms), change->down);
   // A hand key types only while a reply is typed, so keying never fills the keyboard buffer.
   while (const auto key = browser::take_typed_key()) {
-    if (!key->hand_key || typing_reply()) keys_.push_back(key->stroke);
+    if (!key->hand_key || typing_reply()) keys_.push_back({key->stroke, clock_ns_at(key->at_ms)});
   }
   if (browser::take_break()) break_wanted_ = true;
 }
 
 void WebHost::poll_input(Pc& pc) {
   take_input();
-  for (; !keys_.empty(); keys_.pop_front()) pc.push_key(keys_.front());
+  // A key reaches the program at its own time, in its order with the hand key's changes:
+  // Esc pressed just after the last mark ends the recording after that mark.
+  for (; !keys_.empty() && keys_.front().at_ns <= now_ns(); keys_.pop_front()) pc.push_key(keys_.front().stroke);
   if (break_wanted_) {
     break_wanted_ = false;
     pc.request_break();

@@ -46,6 +46,7 @@ class WebHost final : public Host {
  private:
   enum class WaitEnd { AtTime, AtKeyOrBreak };
   std::uint64_t clock_ns() const;
+  std::uint64_t clock_ns_at(double browser_ms) const;
   double browser_ms(std::uint64_t machine_ns) const;
   void take_input();
   void wait_until(std::uint64_t at_ns, WaitEnd end);
@@ -57,7 +58,11 @@ class WebHost final : public Host {
   bool has_microphone_ = false;
   Pc* pc_ = nullptr;
   HandKeyChanges hand_key_;
-  std::deque<KeyStroke> keys_;
+  struct TimedKey {
+    KeyStroke stroke;
+    std::uint64_t at_ns = 0;
+  };
+  std::deque<TimedKey> keys_;  // typed, for the keyboard buffer once the machine reaches their time
   bool break_wanted_ = false;
 
   OperationCosts costs_;

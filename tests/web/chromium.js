@@ -76,7 +76,16 @@ class Chromium {
   async close() {
     this.child.kill('SIGTERM');
     await this.exited;
-    fs.rmSync(this.profile, { recursive: true, force: true });
+    // Chromium's helper processes may still be writing into the profile for a moment.
+    for (let tries = 0; ; ++tries) {
+      try {
+        fs.rmSync(this.profile, { recursive: true, force: true });
+        return;
+      } catch (failure) {
+        if (tries === 50) throw failure;
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+    }
   }
 }
 

@@ -10,7 +10,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { Chromium, strokeOf } = require('./chromium.js');
-const { serve } = require('./static_server.js');
+const { serve } = require('../../hosts/web/page_server.js');
 const { readPalettePng, writePalettePng, palette } = require('./png.js');
 
 const source = path.resolve(__dirname, '../..');
@@ -153,5 +153,99 @@ test('every demo shows on the page what the headless machine captured', async (t
       assert.match(await page.evaluate('document.getElementById("closing-text").textContent'), / has ended\.$/);
     });
   }
+  assert.deepStrictEqual(page.errors, []);
+});
+
+// Marks and spaces of "PARIS " repeated, in dots, key down first.
+function parisDots(words) {
+  const letters = ['.--.', '.-', '.-.', '..', '...'];
+  const dots = [];
+  for (let w = 0; w < words; ++w) {
+    letters.forEach((letter, l) => {
+      [...letter].forEach((element, e) => {
+        dots.push(element === '.' ? 1 : 3);
+        const lastOfLetter = e + 1 === letter.length;
+        const lastOfWord = lastOfLetter && l + 1 === letters.length;
+        if (!(lastOfWord && w + 1 === words)) dots.push(lastOfWord ? 7 : lastOfLetter ? 3 : 1);
+      });
+    });
+  }
+  return dots;
+}
+
+// The values of a saved recording: the count and the speeds on the first two lines,
+// then the durations, a closing space and the closing 0.
+function recordingValues(bytes) {
+  const lines = Buffer.from(bytes).toString('latin1').split('\r\n');
+  return lines.slice(2).join(',').split(',').map((value) => value.trim()).filter((value) => value !== '')
+    .map(Number);
+}
+
+const space = strokeOf('Space');
+
+// Keys the durations (ms, key down first) with the space bar from now on, each event
+// dispatched at its time and carrying it; returns the durations as dispatched.
+async function keyWithSpaceBar(durations) {
+  const startMs = Date.now() + 300;
+  let atMs = startMs;
+  for (let i = 0; i <= durations.length; ++i) {
+    while (Date.now() < atMs) await new Promise((resolve) => setTimeout(resolve, Math.min(4, atMs - Date.now())));
+    await page.key(i % 2 === 0 ? 'keyDown' : 'keyUp', { ...space, timestamp: atMs / 1000 });
+    atMs += i < durations.length ? durations[i] : 0;
+  }
+}
+
+// Answers the recorder's questions after the keying, ended by Esc half a second after the
+// last mark as in the demos: no playback, save, under the name.
+async function saveRecording(name) {
+  const asked = await page.evaluate('fistlabGlue.replyCount');
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  await page.press(strokeOf('Escape'));
+  for (const [i, reply] of ['N', 'Y', name].entries()) {
+    await page.waitFor('fistlabGlue.replyCount >= ' + (asked + i + 1), 20000, 'the recorder to ask');
+    await typeReply(reply);
+  }
+  await runEnded();
+}
+
+async function startRecorder(program, speed) {
+  await page.evaluate(`start(${JSON.stringify(program)}), 0`);
+  await page.waitFor('fistlabGlue.replyCount >= 1', 20000, program + ' to ask the speed');
+  await typeReply(speed);
+  await new Promise((resolve) => setTimeout(resolve, 500));
+}
+
+test('keying at 25 WPM is stored within one tick, kept over a reload and downloaded as saved', async () => {
+  const dotMs = 1200 / 25;
+  const durations = parisDots(3).map((dots) => dots * dotMs);
+  await startRecorder('quenlow', '25');
+  await keyWithSpaceBar(durations);
+  await saveRecording('IM-WEB.DAT');
+  const saved = Buffer.from(Object.values(await page.evaluate('Array.from(fistlabGlue.readFile("IM-WEB.DAT"))')));
+  const values = recordingValues(saved);
+  // The recording starts at the first mark; a closing space and the closing 0 end it.
+  assert.strictEqual(values.length, durations.length + 2, 'values stored: ' + values.join(' '));
+  values.slice(0, durations.length).forEach((value, i) => {
+    const expected = i % 2 === 0 ? durations[i] : -durations[i];
+    assert.ok(Math.abs(value - expected) <= oneTickStoredMs, `value ${i}: ${value} stored for ${expected}`);
+  });
+
+  await page.reload();
+  await page.waitFor('typeof page !== "undefined" && page.ready', 30000, 'the page to be ready again');
+  await page.evaluate('fistlabGlue.bytesFree = ' + headlessBytesFree);
+  const downloads = path.join(scratch, 'downloads');
+  fs.mkdirSync(downloads, { recursive: true });
+  await page.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads })
+    .catch(() => browser.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads }));
+  await page.evaluate(`(() => {
+    const row = [...document.querySelectorAll('#files tbody tr')].find((r) => r.cells[0].textContent === 'IM-WEB.DAT');
+    row.querySelector('button').click();
+    return 0;
+  })()`);
+  const file = path.join(downloads, 'IM-WEB.DAT');
+  for (let waited = 0; !fs.existsSync(file) && waited < 10000; waited += 50) {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  assert.deepStrictEqual(fs.readFileSync(file), saved);
   assert.deepStrictEqual(page.errors, []);
 });

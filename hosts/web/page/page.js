@@ -160,12 +160,12 @@ document.addEventListener('keydown', (event) => {
   const handKey = handKeys.includes(event.code);
   if (handKey && !event.repeat) fistlabGlue.setHandInput('keyboard', event.code, true, event.timeStamp);
   if (event.code in controlCharacters) {
-    fistlabGlue.typeKey(controlCharacters[event.code], scan, false);
+    fistlabGlue.typeKey(controlCharacters[event.code], scan, false, event.timeStamp);
   } else if (/^F([1-9]|10)$/.test(event.code) || cursorKeys.includes(event.code)) {
-    fistlabGlue.typeKey(0, scan, false);
+    fistlabGlue.typeKey(0, scan, false, event.timeStamp);
   } else {
     const character = characterOf(event);
-    if (character !== null) fistlabGlue.typeKey(character, scan, handKey);
+    if (character !== null) fistlabGlue.typeKey(character, scan, handKey, event.timeStamp);
     else if (!handKey) return;
   }
   event.preventDefault();

@@ -1,4 +1,4 @@
-// A static file server for the page on the loopback address: `node static_server.js DIR
+// A static file server for the page on the loopback address: `node page_server.js DIR
 // [PORT]` serves DIR and prints its address; required, serve(dir, port) does the same.
 'use strict';
 const http = require('http');
@@ -35,7 +35,7 @@ function serve(dir, port = 0) {
 if (require.main === module) {
   const [dir, port] = process.argv.slice(2);
   if (!dir) {
-    console.error('usage: node static_server.js DIR [PORT]');
+    console.error('usage: node page_server.js DIR [PORT]');
     process.exit(2);
   }
   serve(dir, Number(port || 8080)).then(
