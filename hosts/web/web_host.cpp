@@ -14,6 +14,8 @@ namespace {
 // yield_interval_ns, and a sleeping page wakes late by a few milliseconds).
 constexpr std::uint64_t input_delay_ns = 16'000'000;
 constexpr std::uint64_t yield_interval_ns = 5'000'000;
+// The browser's clock is asked after this many operations (a few microseconds of them).
+constexpr int operations_per_clock_check = 32;
 // A program that only reads the clock or polls the keyboard this many times in a row
 // is waiting: for the next tick or a key, since nothing else changes what it sees.
 constexpr int idle_operations_before_rest = 16;
@@ -40,35 +42,18 @@ std::uint64_t WebHost::clock_ns_at(double browser_ms) const {
 
 std::uint64_t WebHost::clock_ns() const { return clock_ns_at(browser::now_ms()); }
 
-std::uint64_t WebHost::now_ns() {
-  const std::uint64_t behind_ns = input_delay_ns + lag_ns_;
+std::uint64_t WebHost::delayed_clock_ns() const {
   const std::uint64_t clock = clock_ns();
-  return clock > behind_ns ? clock - behind_ns : 0;
+  return clock > input_delay_ns ? clock - input_delay_ns : 0;
 }
 
 double WebHost::browser_ms(std::uint64_t machine_ns) const {
-  return start_ms_ + static_cast<double>(machine_ns + input_delay_ns + lag_ns_) / 1e6;
+  return start_ms_ + static_cast<double>(machine_ns + input_delay_ns) / 1e6;
 }
 
 void WebHost::charge(Operation operation) {
-  yield_if_due();
-  // As on the window's machine: operations follow one another on the schedule of their
-  // costs, never ahead of it; after the page held the program up, a timer tick that
-  // came due meanwhile is met at its own time, the machine falling behind to it, so the
-  // ticks come one by one with the program's own steps between them. The machine
-  // catches up when it next waits.
-  const std::uint64_t now = now_ns();
-  if (now > busy_until_ns_ + schedule_slack_ns) {
-    const std::uint64_t tick_ns = pc_ != nullptr ? pc_->next_tick_ns() : now;
-    const std::uint64_t back_ns =
-        operating_ && tick_ns + schedule_slack_ns < now ? std::min(now - tick_ns, longest_lag_ns - lag_ns_) : 0;
-    lag_ns_ += back_ns;
-    busy_until_ns_ = now - back_ns;
-  }
-  operating_ = true;
-  busy_until_ns_ += costs_.of(operation);
-  while (now_ns() < busy_until_ns_) {
-  }
+  machine_ns_ += costs_.of(operation);
+  if (++operations_unchecked_ >= operations_per_clock_check) keep_to_clock();
   if (operation != Operation::ClockRead && operation != Operation::KeyPoll) {
     idle_operations_ = 0;
     return;
@@ -76,40 +61,52 @@ void WebHost::charge(Operation operation) {
   if (++idle_operations_ < idle_operations_before_rest) return;
   idle_operations_ = 0;
   draw_if_due();
-  std::uint64_t wake_ns = pc_ != nullptr ? pc_->next_tick_ns() : now_ns() + yield_interval_ns;
-  if (typing_reply()) {
-    const std::uint64_t next_blink_ns = (clock_ns() / cursor_blink_ns + 1) * cursor_blink_ns;
-    wake_ns = std::min(wake_ns, next_blink_ns > input_delay_ns ? next_blink_ns - input_delay_ns : 0);
-  }
+  std::uint64_t wake_ns = pc_ != nullptr ? pc_->next_tick_ns() : machine_ns_ + yield_interval_ns;
+  if (typing_reply()) wake_ns = std::min(wake_ns, (machine_ns_ / cursor_blink_ns + 1) * cursor_blink_ns);
   wait_until(wake_ns, WaitEnd::AtKeyOrBreak);
 }
 
-void WebHost::yield_if_due() {
-  if (clock_ns() - last_yield_ns_ < yield_interval_ns) return;
-  browser::yield();
-  last_yield_ns_ = clock_ns();
+void WebHost::keep_to_clock() {
+  operations_unchecked_ = 0;
+  // As on the window's machine: operations follow one another on the schedule of their
+  // costs, never ahead of the clock. Behind it (the page held the program up), a timer
+  // tick that came due meanwhile is met at its own time, so the ticks come one by one
+  // with the program's own steps between them, up to a limit; with no tick due the
+  // machine catches up at once, as it does when it next waits.
+  std::uint64_t clock = delayed_clock_ns();
+  while (machine_ns_ > clock + schedule_slack_ns) clock = delayed_clock_ns();
+  if (clock > machine_ns_ + schedule_slack_ns) {
+    const bool tick_due = operating_ && pc_ != nullptr && pc_->next_tick_ns() + schedule_slack_ns < clock;
+    machine_ns_ = tick_due ? std::max(machine_ns_, clock - std::min(clock, longest_lag_ns)) : clock;
+  }
+  operating_ = true;
+  if (clock_ns() - last_yield_ns_ >= yield_interval_ns) {
+    browser::yield();
+    last_yield_ns_ = clock_ns();
+  }
 }
 
 void WebHost::wait_until(std::uint64_t at_ns, WaitEnd end) {
   // Time passes unseen while the machine waits: a machine behind catches up here, and a
   // wait that ends late ends at its own time, like the tick it waits for.
-  if (at_ns <= busy_until_ns_) return;
-  lag_ns_ = 0;
+  if (at_ns <= machine_ns_) return;
   const bool wake_on_input = end == WaitEnd::AtKeyOrBreak;
-  const auto woken = [&] {
-    return wake_on_input && ((!keys_.empty() && keys_.front().at_ns <= now_ns()) || break_wanted_ ||
+  const auto woken = [&](std::uint64_t now) {
+    return wake_on_input && ((!keys_.empty() && keys_.front().at_ns <= now) || break_wanted_ ||
                              (pc_ != nullptr && pc_->break_requested()));
   };
-  for (std::uint64_t now = now_ns(); now < at_ns && !woken(); now = now_ns()) {
+  std::uint64_t clock = delayed_clock_ns();
+  while (clock < at_ns && !woken(clock)) {
     const std::uint64_t until_ns = wake_on_input && !keys_.empty() ? std::min(at_ns, keys_.front().at_ns) : at_ns;
     browser::sleep_until(browser_ms(until_ns), wake_on_input);
     take_input();
     draw_if_due();
+    clock = delayed_clock_ns();
   }
   last_yield_ns_ = clock_ns();
-  const std::uint64_t now = now_ns();
-  if (now > at_ns) lag_ns_ = std::min(longest_lag_ns, now - at_ns);
-  busy_until_ns_ = std::max(busy_until_ns_, now_ns());
+  operations_unchecked_ = 0;
+  machine_ns_ =
+      std::max(machine_ns_, clock >= at_ns ? std::max(at_ns, clock - std::min(clock, longest_lag_ns)) : clock);
 }
 
 void WebHost::idle_until(std::uint64_t at_ns) {
@@ -131,7 +128,7 @@ void WebHost::poll_input(Pc& pc) {
   take_input();
   // A key reaches the program at its own time, in its order with the hand key's changes:
   // Esc pressed just after the last mark ends the recording after that mark.
-  for (; !keys_.empty() && keys_.front().at_ns <= now_ns(); keys_.pop_front()) pc.push_key(keys_.front().stroke);
+  for (; !keys_.empty() && keys_.front().at_ns <= machine_ns_; keys_.pop_front()) pc.push_key(keys_.front().stroke);
   if (break_wanted_) {
     break_wanted_ = false;
     pc.request_break();
@@ -173,7 +170,7 @@ void WebHost::show_now(const Screen& screen) {
 
 void WebHost::draw_if_due() {
   if (screen_ == nullptr) return;
-  const std::uint64_t now = clock_ns();
+  const std::uint64_t now = machine_ns_;
   if (now < next_frame_ns_) return;
   const bool lit = screen_->cursor_visible && (now / cursor_blink_ns) % 2 == 0;
   if (drawn_once_ && lit == drawn_lit_ && same_picture(*screen_, drawn_)) return;

@@ -27,7 +27,7 @@ class WebHost final : public Host {
   // Machine time: the browser's clock since the host began, a fixed delay behind so that
   // every input stamped before a tick is in the queue by the time the tick asks, and a
   // little further behind after the page held the program up (see charge).
-  std::uint64_t now_ns() override;
+  std::uint64_t now_ns() override { return machine_ns_; }
   void charge(Operation operation) override;
   void poll_input(Pc& pc) override;
   bool hand_key_down(std::uint64_t at_ns) override;
@@ -47,10 +47,12 @@ class WebHost final : public Host {
   enum class WaitEnd { AtTime, AtKeyOrBreak };
   std::uint64_t clock_ns() const;
   std::uint64_t clock_ns_at(double browser_ms) const;
+  // The browser's clock as the machine's time: the fixed delay behind.
+  std::uint64_t delayed_clock_ns() const;
   double browser_ms(std::uint64_t machine_ns) const;
+  void keep_to_clock();
   void take_input();
   void wait_until(std::uint64_t at_ns, WaitEnd end);
-  void yield_if_due();
   void draw_if_due();
   bool typing_reply() const { return screen_ != nullptr && screen_->cursor_visible; }
 
@@ -66,8 +68,10 @@ class WebHost final : public Host {
   bool break_wanted_ = false;
 
   OperationCosts costs_;
-  std::uint64_t busy_until_ns_ = 0;  // the last operation ends there on the schedule
-  std::uint64_t lag_ns_ = 0;         // of machine time behind the delayed clock
+  // Machine time moves with the operations' costs and is held to the browser's clock
+  // only every few operations, since asking the clock costs more than an operation.
+  std::uint64_t machine_ns_ = 0;
+  int operations_unchecked_ = 0;
   bool operating_ = false;
   int idle_operations_ = 0;
   std::uint64_t last_yield_ns_ = 0;

@@ -249,3 +249,64 @@ test('keying at 25 WPM is stored within one tick, kept over a reload and downloa
   assert.deepStrictEqual(fs.readFileSync(file), saved);
   assert.deepStrictEqual(page.errors, []);
 });
+
+// Web MIDI and Web Serial as a test machine has them: fakes the page cannot tell apart.
+const fakeAdapters = `(() => {
+  const input = { id: 'fake-midi', name: 'Fake MIDI key', onmidimessage: null };
+  window.fakeMidiInput = input;
+  navigator.requestMIDIAccess = async () => ({ inputs: new Map([[input.id, input]]), onstatechange: null });
+  window.fakeSerialSignals = { clearToSend: false, dataSetReady: false, dataCarrierDetect: false };
+  const port = {
+    open: async () => {},
+    setSignals: async () => {},
+    getSignals: async () => ({ ...window.fakeSerialSignals }),
+  };
+  Object.defineProperty(navigator, 'serial', { value: { requestPort: async () => port } });
+})()`;
+
+// Two marks from the MIDI key, then two from the serial key's CTS line, each 150 ms
+// with 150 ms between; the times each change was made, from the page's clock.
+const keyThroughAdapters = `(async () => {
+  const wait = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+  const times = [];
+  const midi = (down) => {
+    const timeStamp = performance.now();
+    times.push(timeStamp);
+    fakeMidiInput.onmidimessage({ data: down ? [0x90, 60, 100] : [0x80, 60, 0], timeStamp });
+  };
+  const cts = (down) => {
+    times.push(performance.now());
+    fakeSerialSignals.clearToSend = down;
+  };
+  for (const change of [midi, midi, cts, cts]) {
+    change(true);
+    await wait(150);
+    change(false);
+    await wait(150);
+  }
+  return times;
+})()`;
+
+test('a MIDI key and a serial key adapter key the recorder', async () => {
+  await page.send('Page.addScriptToEvaluateOnNewDocument', { source: fakeAdapters });
+  await page.reload();
+  await page.waitFor('typeof page !== "undefined" && page.ready', 30000, 'the page to be ready again');
+  await page.evaluate('document.getElementById("serial-line").value = "cts"');
+  await page.evaluate('document.getElementById("midi-key").click(), document.getElementById("serial-key").click(), 0');
+  await page.waitFor('document.getElementById("key-sources").textContent.includes("serial CTS")', 5000, 'the keys');
+  assert.match(await page.evaluate('document.getElementById("key-sources").textContent'), /MIDI: Fake MIDI key/);
+  await startRecorder('quenlow', '20');
+  const times = await page.evaluate(keyThroughAdapters);
+  await saveRecording('IM-KEYS.DAT');
+  const values = recordingValues(await page.evaluate('fistlabGlue.readFile("IM-KEYS.DAT")').then(Object.values));
+  assert.strictEqual(values.length, 7 + 2, 'values stored: ' + values.join(' '));
+  // The serial lines are polled, so a serial change is placed to within a poll.
+  const serialPollMs = 8;
+  for (let i = 0; i < 7; ++i) {
+    const keyed = times[i + 1] - times[i];
+    const slack = oneTickStoredMs + (i >= 3 ? serialPollMs : 0);
+    assert.ok(Math.abs(Math.abs(values[i]) - keyed) <= slack, `value ${i}: ${values[i]} stored for ${keyed} ms`);
+    assert.strictEqual(Math.sign(values[i]), i % 2 === 0 ? 1 : -1);
+  }
+  assert.deepStrictEqual(page.errors, []);
+});
