@@ -15,8 +15,8 @@ namespace {
 constexpr std::array<ProgramEntry, 6> table{{
     {"keldrin", "Keldrin", "American Morse analyzer", keldrin_main, {.speaker = true}},
     {"varnost", "Varnost", "International Morse analyzer", varnost_main, {.speaker = true}},
-    {"ostbrook", "Ostbrook", "American Morse recorder", ostbrook_main, {.speaker = true}},
-    {"quenlow", "Quenlow", "International Morse recorder", quenlow_main, {.speaker = true}},
+    {"ostbrook", "Ostbrook", "American Morse recorder", ostbrook_main, {.speaker = true}, "keldrin"},
+    {"quenlow", "Quenlow", "International Morse recorder", quenlow_main, {.speaker = true}, "varnost"},
     {"tillamar", "Tillamar", "filtered microphone scope", tillamar_main, {.speaker = true, .sound_card = true}},
     {"marrowby", "Marrowby", "microphone oscilloscope", marrowby_main, {.sound_card = true}},
 }};

@@ -22,6 +22,7 @@ struct ProgramEntry {
   std::string_view summary;  // what it is, for the command lines' help
   console::ProgramMain main;
   SoundDevices sound;
+  std::string_view analyzer = "";  // for a recorder, the program that analyses what it saves
 };
 
 std::span<const ProgramEntry> all_programs();
