@@ -23,7 +23,7 @@
 #include "console/program_run.h"
 #include "hosts/sdl/sdl_host.h"
 #include "pc/pc.h"
-#include "programs/tillamar.h"
+#include "programs/program_entries.h"
 #include "tests/sdl/sdl_events.h"
 #include "tests/sdl/typing_host.h"
 
