@@ -33,8 +33,10 @@ class FakeSerialLines final : public pc::SerialLines {
     std::atomic<bool> dsr{false};
     std::atomic<bool> unplugged{false};
     std::atomic<int> reads{0};
+    std::atomic<bool> closed{false};
   };
   explicit FakeSerialLines(Shared& shared) : shared_(shared) {}
+  ~FakeSerialLines() override { shared_.closed = true; }
   void raise_outputs() override { shared_.raised = true; }
   pc::ModemInputs read_inputs() override {
     ++shared_.reads;
@@ -101,12 +103,10 @@ TEST(SerialKeySource, RaisesItsOutputsAndFollowsTheChosenInputWhereTheChangeIsSe
     EXPECT_EQ(timeline.down_at(seen_ns), down);
   }
 
-  // A port that stops answering lets the key go, and is read no more.
+  // A port that stops answering lets the key go, and is closed: read no more.
   lines.unplugged = true;
   ASSERT_TRUE(settles(timeline, clock, false));
-  const int reads = lines.reads;
-  std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  EXPECT_EQ(lines.reads, reads);
+  ASSERT_TRUE(eventually([&] { return lines.closed.load(); }));
 }
 
 TEST(SerialKeySource, ReadsDsrOrDcdWhenChosen) {
