@@ -129,8 +129,10 @@ struct Options {
   fs::path output;
   std::optional<morse::CodeForm> form;
   std::optional<std::string> station;
-  std::optional<Speeds> speeds;
-  std::optional<long long> startMs;
+  std::optional<Speeds> speeds;  // given with --wpm
+  long long startMs =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
   int wire = 1;
   double toneHz = 700;
   int rateHz = 16000;
@@ -304,9 +306,9 @@ tone::AudioSignal keyedTone(std::span<const std::int16_t> values, const Options&
   return tone::keyed_signal(edges, spec);
 }
 
-std::string wireText(const Output& output, const Options& options, morse::CodeForm form, long long startMs) {
+std::string wireText(const Output& output, const Options& options, morse::CodeForm form) {
   const std::string station = options.station.value_or(options.input.stem().string());
-  return convert::wireRecordingText(output.values, form, {startMs, options.wire, station});
+  return convert::wireRecordingText(output.values, form, {options.startMs, options.wire, station});
 }
 
 std::string listText(const Output& output, const Options& options, const Input& input) {
@@ -339,9 +341,6 @@ void writeOutputs(const std::vector<Output>& outputs, const Input& input, const 
       throw Failure{(folder / output.name).string() + ": cannot write it (" + consoleProblem(e) + ")"};
     }
   }
-  const long long startMs = options.startMs.value_or(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-          .count());
   const Speeds speeds = options.speeds.value_or(input.speeds);
   std::vector<std::unique_ptr<recorder::TemporaryFile>> written;
   std::string current;
@@ -354,7 +353,7 @@ void writeOutputs(const std::vector<Output>& outputs, const Input& input, const 
           morse::writeRecording(console, speeds.character, speeds.word, output.values);
           break;
         case Kind::Wire:
-          console.write_text(wireText(output, options, form, startMs));
+          console.write_text(wireText(output, options, form));
           console.close_file();
           break;
         case Kind::List:
@@ -391,6 +390,7 @@ int main(int argc, char** argv) {
                                 "and a recording as a keyed tone");
   CLI::App& app = command.app();
   Options options;
+  Speeds givenSpeeds;
   app.add_option("IN", options.input,
                  "what to convert: a wire recording (.json), a recording file (.DAT), a list of "
                  "key times (.txt, .csv, .list)")
@@ -400,13 +400,16 @@ int main(int argc, char** argv) {
   const std::map<std::string, morse::CodeForm> forms{{"american", morse::CodeForm::American},
                                                      {"international", morse::CodeForm::International}};
   app.add_option("--form", options.form, "the code form (default: a recording file's AM- or IM-, else american)")
-      ->transform(CLI::CheckedTransformer(forms, CLI::ignore_case));
-  CLI::Option* const stationOption = app.add_option(
-      "--station", options.station,
-      "the station to take from a wire recording (default: every one to its own file), or to write into one");
+      ->transform(CLI::CheckedTransformer(forms, CLI::ignore_case))
+      ->type_name("american|international");
+  CLI::Option* const stationOption =
+      app.add_option(
+             "--station", options.station,
+             "the station to take from a wire recording (default: every one to its own file), or to write into one")
+          ->type_name("ID");
   CLI::Option* const wpmOption =
       command
-          .add_read_option("--wpm", options.speeds, speedsFrom, "is not a speed, or two with a comma, above 0",
+          .add_read_option("--wpm", givenSpeeds, speedsFrom, "is not a speed, or two with a comma, above 0",
                            "the recorded character and word speeds written into a recording file (default 0.0)")
           ->type_name("C[,W]");
   CLI::Option* const startOption =
@@ -418,13 +421,16 @@ int main(int argc, char** argv) {
   CLI::Option* const wireOption =
       command.add_read_option("--wire", options.wire, wireFrom, "is not a wire number", "the wire number (default 1)")
           ->type_name("N");
-  CLI::Option* const hzOption =
-      app.add_option("--hz", options.toneHz, "the keyed tone's pitch (default 700)")->check(CLI::Range(50.0, 20000.0));
+  CLI::Option* const hzOption = app.add_option("--hz", options.toneHz, "the keyed tone's pitch (default 700)")
+                                    ->check(CLI::Range(50.0, 20000.0))
+                                    ->type_name("HZ");
   CLI::Option* const rateOption =
       app.add_option("--rate", options.rateHz, "the sound file's sample rate (default 16000)")
-          ->check(CLI::Range(8000, 192000));
+          ->check(CLI::Range(8000, 192000))
+          ->type_name("HZ");
   app.add_flag("--force", options.force, "write over an existing OUT");
   if (const std::optional<int> status = command.parse(argc, argv)) return *status;
+  if (wpmOption->count() > 0) options.speeds = givenSpeeds;
 
   const std::optional<Kind> in = kindOf(options.input);
   const std::optional<Kind> out = kindOf(options.output);
