@@ -26,18 +26,13 @@ using console::Console;
 constexpr std::string_view escKey = "\x1b";
 constexpr float defaultCharacterWpm = 12;
 
-void printLine(Console& console, std::string_view text) {
-  console.print_text(text);
-  console.new_line();
-}
-
 void showBanner(Console& console, const RecorderForm& form) {
   console.clear_screen();
-  for (const std::string_view line : morse::describe(form.codeForm).recorderBanner) printLine(console, line);
-  printLine(console, " HAND KEY ON THE GAME PORT, SIDETONE ON THE PC SPEAKER");
+  for (const std::string_view line : morse::describe(form.codeForm).recorderBanner) console.print_line(line);
+  console.print_line(" HAND KEY ON THE GAME PORT, SIDETONE ON THE PC SPEAKER");
   console.new_line();
-  printLine(console, "PRESS ESC TO END RECORDING");
-  printLine(console, "CHECK PC CLOCK TIME AFTER USING PROGRAM");
+  console.print_line("PRESS ESC TO END RECORDING");
+  console.print_line("CHECK PC CLOCK TIME AFTER USING PROGRAM");
   console.new_line();
 }
 
@@ -49,7 +44,7 @@ float askCharacterSpeed(Console& console) {
     console.print_text("ENTER CHARACTER WPM +-50%");
     console::prompt_number(console, characterWpm);
     if (characterWpm > 0 && std::isfinite(characterWpm)) return characterWpm;
-    printLine(console, "*** THE SPEED MUST BE MORE THAN 0 ***");
+    console.print_line("*** THE SPEED MUST BE MORE THAN 0 ***");
   }
 }
 
@@ -66,8 +61,8 @@ void showSendText(Console& console, const RecorderForm& form, std::string_view f
   console.clear_screen();
   console.locate(form.sendTextRow, 1);
   console.open_input(fileName);
-  printLine(console, "SEND THE FOLLOWING TEXT:");
-  while (!console.at_end()) printLine(console, console.read_line());
+  console.print_line("SEND THE FOLLOWING TEXT:");
+  while (!console.at_end()) console.print_line(console.read_line());
   console.close_file();
 }
 
@@ -107,7 +102,7 @@ void takeKeyEvents(RecordingSession& s) {
 }
 
 void printDisplayLine(RecordingSession& s, std::string_view text) {
-  printLine(s.console, text);
+  s.console.print_line(text);
   takeKeyEvents(s);
 }
 
@@ -129,7 +124,7 @@ bool refreshDisplay(RecordingSession& s) {
     s.console.beep();
     // The beep took timer channel 2 for its own pitch; playback keeps the sidetone's.
     s.sidetone.prepare();
-    printLine(s.console, "*** RECORDING FULL *** ");
+    s.console.print_line("*** RECORDING FULL *** ");
     return true;
   }
   for (const std::string& line : refreshStatistics(s.form.codeForm, s.msPerUnitAt1Wpm, s.capture, s.statistics)) {

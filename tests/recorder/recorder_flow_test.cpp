@@ -8,8 +8,7 @@
 
 #include "hosts/headless/script_event.h"
 #include "morse/recording.h"
-#include "programs/ostbrook.h"
-#include "programs/quenlow.h"
+#include "programs/program_entries.h"
 #include "tests/recorder/recorder_rig.h"
 #include "tests/support/expected_file.h"
 

@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "programs/ostbrook.h"
-#include "programs/quenlow.h"
+#include "programs/program_entries.h"
 #include "tests/recorder/recorder_rig.h"
 
 namespace recorder {
