@@ -50,6 +50,8 @@ class Console {
   void print_number(float x);
   void print_using(std::string_view pattern, float x);
   void new_line();
+  // print_text, then new_line.
+  void print_line(std::string_view s);
   // A column below 1 counts as 1, above 80 as 80.
   void tab_to(int column);
 
