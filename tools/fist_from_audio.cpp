@@ -15,16 +15,15 @@
 
 #include "console/console.h"
 #include "console/console_error.h"
-#include "hosts/headless/headless_host.h"
 #include "morse/code_form.h"
 #include "morse/recording.h"
 #include "morse/unit_widths.h"
-#include "pc/pc.h"
 #include "programs/main/command_line.h"
 #include "recorder/key_capture.h"
 #include "recorder/recording_replay.h"
 #include "tone/audio_file.h"
 #include "tone/keying_analysis.h"
+#include "tools/folder_console.h"
 
 namespace {
 
@@ -70,22 +69,6 @@ float startingUnitMs(const std::vector<std::int16_t>& values) {
   return sum / static_cast<float>(count);
 }
 
-// The recording is written through the kit's own console on a quiet headless PC
-// whose disk is the output's folder, so it is byte for byte what a recorder saves.
-class OutputDisk {
- public:
-  explicit OutputDisk(const std::filesystem::path& folder)
-      : host_(pc::HeadlessScript{.max_seconds = 0}),
-        machine_(host_, pc::PcConfig{.current_directory = folder}),
-        console_(machine_) {}
-  console::Console& console() { return console_; }
-
- private:
-  pc::HeadlessHost host_;
-  pc::Pc machine_;
-  console::Console console_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,7 +96,8 @@ int main(int argc, char** argv) {
     const std::vector<std::int16_t> durations = durationsOf(analysis.edges);
 
     const std::filesystem::path folder = std::filesystem::absolute(output).parent_path();
-    OutputDisk disk(folder);
+    // Written through the kit's own console, so it is byte for byte what a recorder saves.
+    tools::FolderConsole disk(folder);
     const bool haveSettings = std::filesystem::exists(folder / morse::namesOf(form).settingsFile);
     const morse::UnitWidths widths =
         haveSettings ? morse::readUnitWidths(disk.console(), form, morse::SettingsPart::WithCorrection)
