@@ -94,15 +94,18 @@ std::vector<std::uint32_t> closing_picture(const ClosingScreen& screen, const st
   return frame;
 }
 
-ClosingChoice show_closing_screen(SdlWindow& window, const ClosingScreen& screen) {
+ClosingChoice show_closing_screen(SdlWindow& window, const ClosingScreen& screen,
+                                  const std::function<bool()>& stopped) {
   const std::vector<std::uint32_t> picture = closing_picture(screen, window.last_frame());
   window.show_frame(picture);
   // What was typed for the program is not a choice made here.
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+  constexpr int look_ms = 100;
   for (;;) {
+    if (stopped()) return ClosingChoice::Close;
     SDL_Event event;
-    if (SDL_WaitEvent(&event) == 0) return ClosingChoice::Close;
+    if (SDL_WaitEventTimeout(&event, look_ms) == 0) continue;
     switch (event.type) {
       case SDL_QUIT:
         return ClosingChoice::Close;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,8 @@ enum class ClosingChoice {
 // The picture of the closing screen over `last_frame` (0xRRGGBB, 640 wide).
 std::vector<std::uint32_t> closing_picture(const ClosingScreen& screen, const std::vector<std::uint32_t>& last_frame);
 
-// Shows the closing screen in the window until the user chooses.
-ClosingChoice show_closing_screen(SdlWindow& window, const ClosingScreen& screen);
+// Shows the closing screen in the window until the user chooses, or `stopped` (looked
+// at a few times a second) says the process is to end.
+ClosingChoice show_closing_screen(SdlWindow& window, const ClosingScreen& screen, const std::function<bool()>& stopped);
 
 }  // namespace pc

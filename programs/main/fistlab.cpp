@@ -20,6 +20,7 @@
 #include "pc/pc.h"
 #include "programs/main/command_line.h"
 #include "programs/main/key_source_choice.h"
+#include "programs/main/stop_signals.h"
 #include "programs/main/window_ending.h"
 #include "programs/program_table.h"
 #include "programs/user_folder.h"
@@ -68,6 +69,14 @@ std::string help_footer() {
           "\n  there, under the name typed (AM-REC.DAT, IM-REC.DAT unless another is typed); a"
           "\n  recording the program ends before it is saved is kept as AM-RECOV.DAT or"
           "\n  IM-RECOV.DAT there, and the terminal names every file written.";
+  text +=
+      "\n\nExit status:\n"
+      "  0  the program ended, or was ended: Ctrl-C, Ctrl-Break, the window closed,\n"
+      "     SIGTERM, SIGHUP or SIGINT\n"
+      "  1  the program ended with an error (its number, meaning and file on stderr), or\n"
+      "     its folder could not be made\n"
+      "  2  a bad command line\n"
+      "  3  no display: no window can be opened\n";
   return text;
 }
 
@@ -175,6 +184,9 @@ int main(int argc, char** argv) {
   programs::WindowRun run{
       .entry = entry, .folder = std::filesystem::absolute(*options.dir).lexically_normal(), .folder_made = folder_made};
   std::deque<std::string> typed_replies;
+  // Before SDL starts, which then leaves SIGINT and SIGTERM to these handlers.
+  command_line::catch_stop_signals();
+  const auto stopped = [] { return command_line::stop_signal() != 0; };
   for (bool first = true;; first = false) {
     pc::SdlHostConfig config;
     config.title = programs::window_title(*run.entry, run.folder, home);
@@ -184,6 +196,7 @@ int main(int argc, char** argv) {
     config.sound = run.entry->sound.speaker;
     config.microphone = run.entry->sound.sound_card;
     config.typed_replies = std::exchange(typed_replies, {});
+    config.stop_signal = &command_line::stop_signal();
     config.tell_user = [&run](std::string_view line) {
       std::cerr << "fistlab: " << line << "\n" << std::flush;
       programs::take_told_line(run, line);
@@ -205,21 +218,23 @@ int main(int argc, char** argv) {
     console::Console console(machine);
     const console::RunOutcome outcome = console::run_program(console, run.entry->main);
     run.ending_error = console.ending_error();
+    run.ending_error_file = console.ending_error_file();
     run.broken_off = outcome == console::RunOutcome::Break;
     if (run.ending_error) {
-      std::cerr << "fistlab: " << run.entry->title << " ended with error " << *run.ending_error << ": "
-                << console::error_meaning(*run.ending_error) << "\n";
+      std::cerr << "fistlab: " << run.entry->title << " ended with "
+                << console::ending_error_text(*run.ending_error, run.ending_error_file) << "\n";
     }
     const int status = run.ending_error ? 1 : 0;
     if (host->window_closed()) return status;
 
-    const pc::ClosingChoice choice = pc::show_closing_screen(host->window(), programs::closing_screen_for(run, home));
+    const pc::ClosingChoice choice =
+        pc::show_closing_screen(host->window(), programs::closing_screen_for(run, home), stopped);
     host.reset();
     if (choice == pc::ClosingChoice::Close) return status;
     if (choice == pc::ClosingChoice::Enter) {
       // The analyzer of what was just saved, in its folder, with the recording's name typed at its first question.
       const std::filesystem::path recording = *programs::recording_to_analyse(run);
-      run.entry = programs::find_program(run.entry->analyzer);
+      run.entry = programs::analyzer_of(*run.entry);
       run.folder = recording.parent_path();
       typed_replies.push_back(recording.filename().string());
     }

@@ -27,6 +27,14 @@ void take_told_line(WindowRun& run, std::string_view line) {
   }
 }
 
+const ProgramEntry* analyzer_of(const ProgramEntry& entry) {
+  if (entry.family != Family::Recorder) return nullptr;
+  for (const ProgramEntry& other : all_programs()) {
+    if (other.family == Family::Analyzer && other.form == entry.form) return &other;
+  }
+  return nullptr;
+}
+
 std::optional<fs::path> recording_to_analyse(const WindowRun& run) { return run.saved ? run.saved : run.kept; }
 
 std::string shown_folder(const fs::path& folder, const char* home) {
@@ -50,8 +58,8 @@ pc::ClosingScreen closing_screen_for(const WindowRun& run, const char* home) {
     screen.lines.push_back("The recording was not saved, and could not be kept either.");
   }
   if (run.ending_error) {
-    screen.lines.push_back(title + " ended with error " + std::to_string(*run.ending_error) + ": " +
-                           std::string(console::error_meaning(*run.ending_error)) + ".");
+    screen.lines.push_back(title + " ended with " +
+                           console::ending_error_text(*run.ending_error, run.ending_error_file) + ".");
   } else if (run.broken_off) {
     screen.lines.push_back(title + " was broken off.");
   } else if (screen.lines.empty()) {
@@ -62,11 +70,11 @@ pc::ClosingScreen closing_screen_for(const WindowRun& run, const char* home) {
                            ", made for you with the kit's settings, send texts and sample recordings.");
   }
   const std::optional<fs::path> recording = recording_to_analyse(run);
-  if (recording && !run.entry->analyzer.empty()) {
-    const ProgramEntry* analyzer = find_program(run.entry->analyzer);
+  const ProgramEntry* analyzer = analyzer_of(*run.entry);
+  if (recording && analyzer != nullptr) {
     screen.enter_offer = "analyse " + recording->filename().string() + " in " + std::string(analyzer->title);
   }
-  screen.again_offer = run.entry->analyzer.empty() ? "start " + title + " again" : "record again";
+  screen.again_offer = run.entry->family == Family::Recorder ? "record again" : "start " + title + " again";
   return screen;
 }
 

@@ -15,17 +15,21 @@ namespace programs {
 // What a run in the window left for the closing screen.
 struct WindowRun {
   const ProgramEntry* entry = nullptr;
-  std::filesystem::path folder;                  // the program's folder
-  std::optional<std::filesystem::path> saved{};  // the recording saved
-  std::optional<std::filesystem::path> kept{};   // the recording kept when it was not saved
-  bool not_kept = false;                         // a recording was lost: not saved and not kept
-  std::optional<int> ending_error{};             // the error that ended it
-  bool broken_off = false;                       // Ctrl-C or Ctrl-Break
-  bool folder_made = false;                      // the user's folder was made at this start
+  std::filesystem::path folder;                    // the program's folder
+  std::optional<std::filesystem::path> saved{};    // the recording saved
+  std::optional<std::filesystem::path> kept{};     // the recording kept when it was not saved
+  bool not_kept = false;                           // a recording was lost: not saved and not kept
+  std::optional<int> ending_error{};               // the error that ended it
+  std::optional<std::string> ending_error_file{};  // the file the error was about, if any
+  bool broken_off = false;                         // Ctrl-C or Ctrl-Break
+  bool folder_made = false;                        // the user's folder was made at this start
 };
 
 // Takes in one line the program told the user (see Host::tell_user).
 void take_told_line(WindowRun& run, std::string_view line);
+
+// The analyzer of what a recorder saves (the same code form); null for the others.
+const ProgramEntry* analyzer_of(const ProgramEntry& entry);
 
 // The recording the analyzer may be started on: the one saved, else the one kept.
 std::optional<std::filesystem::path> recording_to_analyse(const WindowRun& run);

@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "start Varnost again"},
         EndingCase{
             "ScopeEnded", "tillamar", {}, {}, false, false, {"Tillamar has ended."}, "", "start Tillamar again"}),
-    [](const testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<EndingCase>& ending) { return std::string(ending.param.name); });
 
 TEST(ShownFolder, HomeIsTildeAndOtherFoldersStayWhole) {
   EXPECT_EQ(programs::shown_folder("/home/me/.local/share/fistlab", "/home/me"), "~/.local/share/fistlab");
