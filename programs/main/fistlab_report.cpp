@@ -58,7 +58,10 @@ fs::path kitDirectory() {
 
 void addOptions(command_line::Command& command, report::ReportOptions& options) {
   CLI::App& app = command.app();
-  app.add_option("FILE.DAT", options.recordings, "Recordings (AM-*.DAT or IM-*.DAT)")->required()->type_name("");
+  app.add_option("FILE.DAT", options.recordings,
+                 "Recordings (AM-*.DAT or IM-*.DAT), or wire-program recordings (.json) with a section per station")
+      ->required()
+      ->type_name("");
   CLI::Option* const textFile =
       app.add_option("--text", options.textFile, "A file with the text that was meant to be sent")->type_name("FILE");
   CLI::Option* const textString =
