@@ -102,6 +102,9 @@ bool writePictures(const fs::path& folder, const ReportedRecording& r, std::ostr
 }
 
 std::optional<std::string> readText(const fs::path& file) {
+  // A folder opens as a stream and reads as nothing.
+  std::error_code error;
+  if (fs::is_directory(file, error)) return std::nullopt;
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
   std::stringstream contents;

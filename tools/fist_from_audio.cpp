@@ -28,7 +28,17 @@
 
 namespace {
 
-constexpr int exit_failed = 1;
+namespace exit_status {
+constexpr int failed = 1;
+constexpr int unreadable_input = 2;
+}  // namespace exit_status
+
+constexpr const char* exit_status_help =
+    "Exit status:\n"
+    "  0  the recording was written\n"
+    "  1  no keyed tone was found, or the recording could not be written (the error's\n"
+    "     number, meaning and file on stderr)\n"
+    "  2  a bad command line, or a sound file that cannot be read\n";
 
 std::vector<std::int16_t> durationsOf(const std::vector<tone::KeyEdge>& edges) {
   std::vector<std::int16_t> values;
@@ -56,6 +66,7 @@ int main(int argc, char** argv) {
   app.add_option("--form", form, "the code form")->transform(CLI::CheckedTransformer(forms, CLI::ignore_case));
   app.add_option("--hz", toneHz, "the tone's pitch (found by itself when not given)")->check(CLI::Range(50.0, 20000.0));
   app.add_flag("--mix", mix, "mix all channels instead of taking the first");
+  app.footer(exit_status_help);
   if (const std::optional<int> status = command.parse(argc, argv)) return *status;
 
   try {
@@ -89,11 +100,12 @@ int main(int argc, char** argv) {
     return 0;
   } catch (const tone::AudioFileError& error) {
     std::cerr << "fist-from-audio: " << error.what() << "\n";
+    return exit_status::unreadable_input;
   } catch (const tone::NoKeyingFound& error) {
     std::cerr << "fist-from-audio: " << input.string() << ": " << error.what() << "\n";
   } catch (const console::ConsoleError& error) {
-    std::cerr << "fist-from-audio: " << output.string() << ": cannot write the recording (error " << error.number()
-              << ")\n";
+    std::cerr << "fist-from-audio: cannot write the recording: "
+              << console::ending_error_text(error.number(), output.string()) << "\n";
   }
-  return exit_failed;
+  return exit_status::failed;
 }
