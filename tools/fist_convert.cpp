@@ -411,6 +411,12 @@ int main(int argc, char** argv) {
           ->check(CLI::Range(8000, 192000))
           ->type_name("HZ");
   app.add_flag("--force", options.force, "write over an existing OUT");
+  app.footer(
+      "Exit status:\n"
+      "  0  every file was written\n"
+      "  1  the input holds a fault (named with its line) or a file could not be written;\n"
+      "     nothing is written then\n"
+      "  2  a bad command line, or an input that cannot be read\n");
   if (const std::optional<int> status = command.parse(argc, argv)) return *status;
   if (wpmOption->count() > 0) options.speeds = givenSpeeds;
 
