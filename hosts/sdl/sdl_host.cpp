@@ -53,7 +53,8 @@ Uint32 with_background_joystick(Uint32 flags) {
 
 SdlHost::SdlHost(const SdlHostConfig& config)
     : video_(with_background_joystick(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK)),
-      tell_user_(config.tell_user) {
+      tell_user_(config.tell_user),
+      stop_signal_(config.stop_signal) {
   // With no display SDL quietly falls back to a driver that shows nothing, and the
   // program would wait for a user who cannot see it; only a driver asked for by name
   // (as the tests do) may be one of those.
@@ -166,7 +167,8 @@ void SdlHost::wait_until(std::uint64_t at_ns, WaitEnd end) {
   if (clock_.now_ns() - x_probed_ns_ >= x_probe_interval_ns) probe_x_time();
   if (!pacer_.wait_begins(at_ns)) return;
   const auto woken = [&] {
-    return end == WaitEnd::AtKeyOrBreak && (!keys_.empty() || (pc_ != nullptr && pc_->break_requested()));
+    return end == WaitEnd::AtKeyOrBreak &&
+           (!keys_.empty() || (pc_ != nullptr && pc_->break_requested()) || stop_signalled());
   };
   for (std::uint64_t now = clock_.now_ns(); now < at_ns && !woken(); now = clock_.now_ns()) {
     const std::uint64_t left_ns = at_ns - now;
@@ -193,7 +195,10 @@ void SdlHost::poll_input(Pc& pc) {
   deliver_break(pc);
 }
 
+bool SdlHost::stop_signalled() const { return stop_signal_ != nullptr && *stop_signal_ != 0; }
+
 void SdlHost::deliver_break(Pc& pc) {
+  if (stop_signalled()) break_wanted_ = true;
   if (!break_wanted_) return;
   break_wanted_ = false;
   pc.request_break();

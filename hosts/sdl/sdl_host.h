@@ -7,6 +7,7 @@
 
 #include <SDL2/SDL_events.h>
 
+#include <csignal>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -57,6 +58,9 @@ struct SdlHostConfig {
   HandKeyInputs hand_keys{};
   // Where the lines for the user's terminal go (see Host::tell_user); none: dropped.
   std::function<void(std::string_view)> tell_user;
+  // A signal number that a handler sets (SIGTERM, SIGHUP, SIGINT): once it is not 0
+  // the program ends as when the window is closed. None: SDL's own handling.
+  const volatile std::sig_atomic_t* stop_signal = nullptr;
 };
 
 class SdlHost final : public Host {
@@ -111,6 +115,7 @@ class SdlHost final : public Host {
   void wait_until(std::uint64_t at_ns, WaitEnd end);
   // Hands a break the events asked for to the PC, once.
   void deliver_break(Pc& pc);
+  bool stop_signalled() const;
   void handle(const SDL_Event& event, std::uint64_t received_ns);
   // When an event happened: at its source where the source stamps it (the X server),
   // else when SDL queued it.
@@ -129,6 +134,7 @@ class SdlHost final : public Host {
   std::unique_ptr<SdlMicrophone> microphone_;
   std::string warnings_;
   std::function<void(std::string_view)> tell_user_;
+  const volatile std::sig_atomic_t* stop_signal_;
 
   Pc* pc_ = nullptr;
   HandKeyTimeline hand_key_;

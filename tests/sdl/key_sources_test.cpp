@@ -199,8 +199,11 @@ TEST_F(SdlHostTest, ASourceThatCannotBeOpenedIsNamedAndTheOthersStillWork) {
 // heard, so every mark and space keeps its length.
 TEST_F(SdlHostTest, AKeyedToneAtTheMicrophoneIsTheHandKey) {
   constexpr int rate = 16000;
-  std::vector<float> samples(static_cast<std::size_t>(rate * 2.2), 0.0f);
-  for (int mark = 0; mark < 5; ++mark) {
+  // Marks enough for the key to fit its filter to them, which it does after a few
+  // seconds of them.
+  constexpr int marks = 12;
+  std::vector<float> samples(static_cast<std::size_t>(rate * (0.7 + 0.3 * marks)), 0.0f);
+  for (int mark = 0; mark < marks; ++mark) {
     const auto start = static_cast<std::size_t>(rate * (0.3 + 0.3 * mark));
     for (std::size_t i = 0; i < rate * 120 / 1000; ++i)
       samples[start + i] =
@@ -238,7 +241,7 @@ TEST_F(SdlHostTest, AKeyedToneAtTheMicrophoneIsTheHandKey) {
     down = !down;
     changes.emplace_back(to, down);
   }
-  ASSERT_EQ(changes.size(), 10u);
+  ASSERT_EQ(changes.size(), 2u * marks);
   for (std::size_t i = 0; i + 1 < changes.size(); ++i) {
     const double ms = static_cast<double>(changes[i + 1].first - changes[i].first) / 1e6;
     EXPECT_NEAR(ms, changes[i].second ? 120 : 180, 1) << "change " << i;
