@@ -152,12 +152,12 @@ RecordingAnalysis analyseRecordingFile(const AnalysisRequest& request) {
   const std::string recordingName = std::string(names.filePrefix) + "RPT.DAT";
 
   std::error_code error;
-  if (!fs::is_regular_file(request.recordingFile, error)) {
+  if (!request.recording && !fs::is_regular_file(request.recordingFile, error)) {
     analysis.failure = failureOf(console::error::file_not_found, request.recordingFile.string());
     return analysis;
   }
   ScratchFolder folder;
-  analysis.failure = copyAs(request.recordingFile, folder.path() / recordingName);
+  if (!request.recording) analysis.failure = copyAs(request.recordingFile, folder.path() / recordingName);
   if (!analysis.failure) analysis.failure = copyAs(request.settingsFile, folder.path() / names.settingsFile);
   if (analysis.failure) return analysis;
 
@@ -185,6 +185,7 @@ RecordingAnalysis analyseRecordingFile(const AnalysisRequest& request) {
     }
   };
   try {
+    if (request.recording) morse::saveRecording(console, recordingName, *request.recording);
     console.clear_screen();
     console.set_graphics_mode();
     console.set_color(7);

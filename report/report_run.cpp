@@ -6,7 +6,11 @@
 #include <ostream>
 #include <sstream>
 
+#include "convert/conversion_error.h"
+#include "convert/wire_recording.h"
 #include "morse/timing_model.h"
+#include "morse/unit_widths.h"
+#include "recorder/recording_replay.h"
 #include "report/cp437_text.h"
 #include "report/decoded_recording.h"
 #include "report/html_page.h"
@@ -123,12 +127,72 @@ std::string csvOf(const std::vector<ReportedRecording>& reported) {
   return csv;
 }
 
+// The wire program carries American Morse.
+constexpr morse::CodeForm wireRecordingForm = morse::CodeForm::American;
+
+bool isWireRecording(const fs::path& file) {
+  std::string extension = file.extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == ".json" || extension == ".jsonl";
+}
+
+// A station of a wire recording as a recording file holds it, with the speeds a
+// recorder would have saved, so that the analysis starts as for one keyed here.
+morse::Recording stationRecording(const convert::StationRecording& station, morse::CodeForm form) {
+  const recorder::ReplayedRecording replayed =
+      recorder::replayRecording(form, morse::kitWidths(form), morse::startingUnitMs(station.values), station.values);
+  morse::Recording recording;
+  recording.count = static_cast<int>(station.values.size()) + 1;
+  recording.characterSpeed = replayed.statistics.characterSpeed;
+  recording.wordSpeed = replayed.statistics.wordSpeed;
+  recording.durations.insert(recording.durations.end(), station.values.begin(), station.values.end());
+  recording.durations.push_back(0);
+  return recording;
+}
+
+// Every station of a wire recording reported as a recording of its own, named after
+// the file and the station as fist-convert names them.
+bool reportWireRecording(const ReportOptions& options, const fs::path& file, const std::optional<std::string>& text,
+                         Pictures pictures, std::vector<ReportedRecording>& reported, std::ostream& errors) {
+  const std::optional<std::string> contents = readText(file);
+  if (!contents) {
+    errors << "fistlab-report: " << file.string() << ": cannot read the wire recording\n";
+    return false;
+  }
+  convert::WireStations stations;
+  try {
+    stations = convert::wireStations(*contents);
+  } catch (const convert::ConversionError& error) {
+    errors << "fistlab-report: " << convert::describe(error, file.string()) << "\n";
+    return false;
+  }
+  for (const std::string& station : stations.silent) {
+    errors << "fistlab-report: " << file.string() << ": station \"" << station
+           << "\" sent no key-down time: left out\n";
+  }
+  bool all = true;
+  for (const convert::StationRecording& station : stations.keyed) {
+    const fs::path named = file.parent_path() / (file.stem().string() + "-" +
+                                                 convert::stationFileName(station.station) + file.extension().string());
+    std::optional<ReportedRecording> r = reportRecording(
+        options, named, text, pictures, errors, stationRecording(station, options.form.value_or(wireRecordingForm)));
+    if (r) {
+      reported.push_back(std::move(*r));
+    } else {
+      all = false;
+    }
+  }
+  return all;
+}
+
 }  // namespace
 
 std::optional<ReportedRecording> reportRecording(const ReportOptions& options, const fs::path& file,
                                                  const std::optional<std::string>& text, Pictures pictures,
-                                                 std::ostream& errors) {
-  const std::optional<morse::CodeForm> form = options.form ? options.form : formFromName(file);
+                                                 std::ostream& errors,
+                                                 const std::optional<morse::Recording>& recording) {
+  const std::optional<morse::CodeForm> form =
+      options.form ? options.form : (recording ? std::optional(wireRecordingForm) : formFromName(file));
   if (!form) {
     errors << "fistlab-report: " << file.string()
            << ": the code form is not known: the name does not begin with AM- or IM- (give --form)\n";
@@ -137,7 +201,7 @@ std::optional<ReportedRecording> reportRecording(const ReportOptions& options, c
   ReportedRecording r;
   r.file = file;
   r.settingsFile = settingsFor(options, file, *form);
-  r.analysis = analyseRecordingFile({file, *form, r.settingsFile, options.choices, pictures});
+  r.analysis = analyseRecordingFile({file, *form, r.settingsFile, options.choices, pictures, recording});
   if (const auto& failure = r.analysis.failure) {
     errors << "fistlab-report: " << (failure->file.empty() ? file.string() : failure->file) << ": error "
            << failure->number << ", " << failure->meaning;
@@ -174,6 +238,10 @@ int runReport(const ReportOptions& options, std::ostream& errors) {
   std::vector<ReportedRecording> reported;
   bool failed = false;
   for (const fs::path& file : options.recordings) {
+    if (isWireRecording(file)) {
+      failed = !reportWireRecording(options, file, text, pictures, reported, errors) || failed;
+      continue;
+    }
     std::optional<ReportedRecording> r = reportRecording(options, file, text, pictures, errors);
     if (r) {
       reported.push_back(std::move(*r));
