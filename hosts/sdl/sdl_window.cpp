@@ -39,7 +39,7 @@ bool renders_gl_on_the_cpu(SDL_Renderer* renderer) {
 
 SdlWindow::SdlWindow(const std::string& title, int scale) {
   window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, graphics_width,
-                                 frame_height_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+                                 frame_height_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
   if (window_ == nullptr) throw sdl_failure("cannot open a window");
   set_icon();
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
@@ -57,6 +57,8 @@ SdlWindow::SdlWindow(const std::string& title, int scale) {
   SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
   scale_ = scale > 0 ? scale : sizes().back();
   apply_size();
+  // Shown once it has its icon and size, so the desktop sees them from the start.
+  SDL_ShowWindow(window_.get());
 }
 
 void SdlWindow::set_icon() {

@@ -44,8 +44,10 @@ window_of() {
   done
   fail "no window of class $1 appeared"
 }
-property() {  # WINDOW NAME
-  xprop -id "$1" "$2"
+property() {  # WINDOW NAME: its first line (the icon's picture follows it)
+  local value
+  value=$(xprop -id "$1" "$2")
+  echo "${value%%$'\n'*}"
 }
 key() { xdotool key --delay 30 "$@"; sleep 0.3; }
 type_line() {

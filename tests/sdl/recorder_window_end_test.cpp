@@ -52,8 +52,8 @@ class XUser {
 
   bool connected() const { return display_ != nullptr; }
 
-  // The top-level window whose title starts so, waited for (a sanitizer build starts
-  // slowly).
+  // The shown top-level window whose title starts so, waited for (a sanitizer build
+  // starts slowly).
   std::optional<Window> wait_for_window(const std::string& title) {
     for (int attempt = 0; attempt < 600; ++attempt) {
       if (const std::optional<Window> window = find(DefaultRootWindow(display_), title)) return window;
@@ -105,7 +105,10 @@ class XUser {
     for (unsigned i = 0; i < count && !found; ++i) {
       char* name = nullptr;
       if (XFetchName(display_, children[i], &name) != 0 && name != nullptr) {
-        if (std::string_view(name).starts_with(title)) found = children[i];
+        XWindowAttributes attributes{};
+        const bool shown =
+            XGetWindowAttributes(display_, children[i], &attributes) != 0 && attributes.map_state == IsViewable;
+        if (shown && std::string_view(name).starts_with(title)) found = children[i];
         XFree(name);
       }
       if (!found) found = find(children[i], title);
