@@ -13,18 +13,13 @@ namespace {
 
 using console::Console;
 
-void printLine(Console& console, std::string_view text) {
-  console.print_text(text);
-  console.new_line();
-}
-
 void printBanner(Console& console, morse::CodeForm form) {
-  for (const std::string_view line : morse::describe(form).analyzerBanner) printLine(console, line);
+  for (const std::string_view line : morse::describe(form).analyzerBanner) console.print_line(line);
 }
 
 void showFileMenu(Console& console, AnalyzerState& state) {
   console.new_line();
-  printLine(console, " USE FILE NAME 'QUIT' OR 'EXIT' TO END PROGRAM");
+  console.print_line(" USE FILE NAME 'QUIT' OR 'EXIT' TO END PROGRAM");
   console.new_line();
   state.openingFileName = state.fileName;
   console.list_files(morse::namesOf(state.form).listingPattern);
@@ -95,7 +90,7 @@ void handleAnalyzerError(Console& console, AnalyzerState& state, int number) {
     releaseRecording(state);
     return;
   }
-  printLine(console, "UNEXPECTED ERROR, ENDING PROGRAM");
+  console.print_line("UNEXPECTED ERROR, ENDING PROGRAM");
   console.print_text("ERROR #");
   console.print_number(static_cast<float>(number));
   console.new_line();

@@ -114,8 +114,7 @@ Panel spacePanel(const HistogramInput& input) {
 void printAt(Console& console, int row, int column, const std::string& text) {
   console.locate(row, 1);
   if (column > 1) console.tab_to(column);
-  console.print_text(text);
-  console.new_line();
+  console.print_line(text);
 }
 
 // Grid, percentage labels, ratio axis with its ticks, ratio labels and title. Returns

@@ -7,7 +7,7 @@
 #include "bench/marrowby_sweeps.h"
 #include "hosts/headless/script_event.h"
 #include "programs/headless_machine.h"
-#include "programs/marrowby.h"
+#include "programs/program_entries.h"
 
 namespace {
 

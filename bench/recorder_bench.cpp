@@ -12,7 +12,7 @@
 
 #include "morse/code_table.h"
 #include "programs/headless_machine.h"
-#include "programs/quenlow.h"
+#include "programs/program_entries.h"
 #include "tone/audio_file.h"
 #include "tone/keyed_signal.h"
 #include "tone/keying_analysis.h"

@@ -18,31 +18,12 @@
 #include "hosts/sdl/midi_key_source.h"
 #include "hosts/sdl/monotonic_clock.h"
 #include "hosts/sdl/serial_key_source.h"
+#include "tests/support/sdl/fake_key_inputs.h"
 
 namespace {
 
-struct Lines {
-  std::atomic<bool> cts{false};
-};
-
-class FakeSerialLines final : public pc::SerialLines {
- public:
-  explicit FakeSerialLines(Lines& lines) : lines_(lines) {}
-  void raise_outputs() override {}
-  pc::ModemInputs read_inputs() override { return {.cts = lines_.cts.load()}; }
-
- private:
-  Lines& lines_;
-};
-
-class FakeMidiInput final : public pc::MidiInput {
- public:
-  explicit FakeMidiInput(Receiver& receiver) : receiver_(receiver) {}
-  void start(Receiver receiver) override { receiver_ = std::move(receiver); }
-
- private:
-  Receiver& receiver_;
-};
+using fistlab_test::FakeMidiInput;
+using fistlab_test::FakeSerialLines;
 
 // The time the timeline puts the change at: the first moment from `from_ns` on at
 // which it shows the key `down`.
@@ -69,7 +50,7 @@ void print(const char* what, std::vector<double> latencies_us) {
 void serial_latency() {
   pc::MonotonicClock clock;
   pc::HandKeyTimeline timeline;
-  Lines lines;
+  FakeSerialLines::Shared lines;
   pc::SerialKeySource source(timeline, clock, std::make_unique<FakeSerialLines>(lines), pc::SerialInput::Cts,
                              "serial bench");
   std::vector<double> latencies;
@@ -113,7 +94,7 @@ double process_cpu_seconds() {
 void poll_cpu() {
   pc::MonotonicClock clock;
   pc::HandKeyTimeline timeline;
-  Lines lines;
+  FakeSerialLines::Shared lines;
   const double cpu_before = process_cpu_seconds();
   const auto wall_before = std::chrono::steady_clock::now();
   {

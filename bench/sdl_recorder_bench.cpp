@@ -25,10 +25,10 @@
 #include "console/program_run.h"
 #include "hosts/sdl/sdl_host.h"
 #include "pc/pc.h"
-#include "programs/quenlow.h"
-#include "tests/sdl/sdl_events.h"
-#include "tests/sdl/typing_host.h"
+#include "programs/program_entries.h"
 #include "tests/support/recording_numbers.h"
+#include "tests/support/sdl/sdl_events.h"
+#include "tests/support/sdl/typing_host.h"
 
 namespace {
 

@@ -23,9 +23,9 @@
 #include "console/program_run.h"
 #include "hosts/sdl/sdl_host.h"
 #include "pc/pc.h"
-#include "programs/tillamar.h"
-#include "tests/sdl/sdl_events.h"
-#include "tests/sdl/typing_host.h"
+#include "programs/program_entries.h"
+#include "tests/support/sdl/sdl_events.h"
+#include "tests/support/sdl/typing_host.h"
 
 namespace {
 

@@ -34,7 +34,7 @@
 #include "console/program_run.h"
 #include "hosts/sdl/sdl_host.h"
 #include "pc/pc.h"
-#include "programs/quenlow.h"
+#include "programs/program_entries.h"
 #include "tests/support/recording_numbers.h"
 
 namespace {

@@ -15,7 +15,7 @@
 
 #include "bench/tillamar_rates.h"
 #include "programs/headless_machine.h"
-#include "programs/tillamar.h"
+#include "programs/program_entries.h"
 #include "scope/band_pass_filter.h"
 
 namespace {

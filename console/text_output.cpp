@@ -125,6 +125,11 @@ void Console::new_line() {
   pc_.present();
 }
 
+void Console::print_line(std::string_view s) {
+  print_text(s);
+  new_line();
+}
+
 void Console::tab_to(int column) {
   check_break();
   column = std::clamp(column, 1, pc::text_columns);

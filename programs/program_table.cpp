@@ -1,32 +1,13 @@
 #include "programs/program_table.h"
 
-#include <array>
-
-#include "programs/keldrin.h"
-#include "programs/marrowby.h"
-#include "programs/ostbrook.h"
-#include "programs/quenlow.h"
-#include "programs/tillamar.h"
-#include "programs/varnost.h"
+#include "programs/program_entries.h"
 
 namespace programs {
-namespace {
 
-constexpr std::array<ProgramEntry, 6> table{{
-    {"keldrin", "Keldrin", "American Morse analyzer", keldrin_main, {.speaker = true}},
-    {"varnost", "Varnost", "International Morse analyzer", varnost_main, {.speaker = true}},
-    {"ostbrook", "Ostbrook", "American Morse recorder", ostbrook_main, {.speaker = true}},
-    {"quenlow", "Quenlow", "International Morse recorder", quenlow_main, {.speaker = true}},
-    {"tillamar", "Tillamar", "filtered microphone scope", tillamar_main, {.speaker = true, .sound_card = true}},
-    {"marrowby", "Marrowby", "microphone oscilloscope", marrowby_main, {.sound_card = true}},
-}};
-
-}  // namespace
-
-std::span<const ProgramEntry> all_programs() { return table; }
+std::span<const ProgramEntry> all_programs() { return program_list; }
 
 const ProgramEntry* find_program(std::string_view name) {
-  for (const ProgramEntry& entry : table) {
+  for (const ProgramEntry& entry : program_list) {
     if (entry.name == name) return &entry;
   }
   return nullptr;
@@ -34,7 +15,7 @@ const ProgramEntry* find_program(std::string_view name) {
 
 std::string program_names() {
   std::string names;
-  for (const ProgramEntry& entry : table) names += (names.empty() ? "" : " ") + std::string(entry.name);
+  for (const ProgramEntry& entry : program_list) names += (names.empty() ? "" : " ") + std::string(entry.name);
   return names;
 }
 

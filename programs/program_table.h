@@ -1,11 +1,13 @@
-// The six programs of the kit, by the names the command lines use.
+// The programs of the kit (programs/programs.list), by the names the command lines use.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "console/program_run.h"
+#include "morse/code_form.h"
 
 namespace programs {
 
@@ -16,18 +18,22 @@ struct SoundDevices {
   bool sound_card = false;  // it reads the sound card's microphone input
 };
 
+enum class Family { Analyzer, Recorder, Scope };
+
 struct ProgramEntry {
   std::string_view name;     // keldrin, varnost, ostbrook, quenlow, tillamar, marrowby
   std::string_view title;    // Keldrin, Varnost, ...
   std::string_view summary;  // what it is, for the command lines' help
   console::ProgramMain main;
+  Family family;
+  std::optional<morse::CodeForm> form;  // none for the scopes
   SoundDevices sound;
 };
 
 std::span<const ProgramEntry> all_programs();
-// nullptr for a name that is none of the six.
+// nullptr for a name that is none of the kit's.
 const ProgramEntry* find_program(std::string_view name);
-// The six names, one blank between them, for the command lines' help.
+// The names, one blank between them, for the command lines' help.
 std::string program_names();
 
 }  // namespace programs

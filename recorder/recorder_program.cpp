@@ -26,18 +26,13 @@ using console::Console;
 constexpr std::string_view escKey = "\x1b";
 constexpr float defaultCharacterWpm = 12;
 
-void printLine(Console& console, std::string_view text) {
-  console.print_text(text);
-  console.new_line();
-}
-
 void showBanner(Console& console, const RecorderForm& form) {
   console.clear_screen();
-  for (const std::string_view line : morse::describe(form.codeForm).recorderBanner) printLine(console, line);
-  printLine(console, " HAND KEY ON THE GAME PORT, SIDETONE ON THE PC SPEAKER");
+  for (const std::string_view line : morse::describe(form.codeForm).recorderBanner) console.print_line(line);
+  console.print_line(" HAND KEY ON THE GAME PORT, SIDETONE ON THE PC SPEAKER");
   console.new_line();
-  printLine(console, "PRESS ESC TO END RECORDING");
-  printLine(console, "CHECK PC CLOCK TIME AFTER USING PROGRAM");
+  console.print_line("PRESS ESC TO END RECORDING");
+  console.print_line("CHECK PC CLOCK TIME AFTER USING PROGRAM");
   console.new_line();
 }
 
@@ -49,7 +44,7 @@ float askCharacterSpeed(Console& console) {
     console.print_text("ENTER CHARACTER WPM +-50%");
     console::prompt_number(console, characterWpm);
     if (characterWpm > 0 && std::isfinite(characterWpm)) return characterWpm;
-    printLine(console, "*** THE SPEED MUST BE MORE THAN 0 ***");
+    console.print_line("*** THE SPEED MUST BE MORE THAN 0 ***");
   }
 }
 
@@ -66,8 +61,8 @@ void showSendText(Console& console, const RecorderForm& form, std::string_view f
   console.clear_screen();
   console.locate(form.sendTextRow, 1);
   console.open_input(fileName);
-  printLine(console, "SEND THE FOLLOWING TEXT:");
-  while (!console.at_end()) printLine(console, console.read_line());
+  console.print_line("SEND THE FOLLOWING TEXT:");
+  while (!console.at_end()) console.print_line(console.read_line());
   console.close_file();
 }
 
@@ -81,7 +76,7 @@ struct RecordingSession {
   CaptureState& capture;
   const ClassLimits& limits;
   double msPerUnitAt1Wpm = 0;
-  LiveStatistics statistics{};
+  LiveStatistics& statistics;
   float elapsedMinutes = 0;
   float elapsedSeconds = 0;
   // What the live display shows now, so that it is redrawn only when that changes.
@@ -100,14 +95,14 @@ void showSpaceLine(RecordingSession& s, SpaceLabel label) {
 // Handles the pending key-closed events, the ones posted meanwhile included.
 void takeKeyEvents(RecordingSession& s) {
   while (s.sampler.takeKeyEvent()) {
-    const KeyClosedOutcome outcome = onKeyClosed(s.capture, s.limits, s.clock.now());
+    const KeyClosedOutcome outcome = onKeyClosed(s.capture, s.limits, s.clock.nowSeconds());
     if (outcome.markBegan) s.sidetone.closureSound();
     if (outcome.space) showSpaceLine(s, *outcome.space);
   }
 }
 
 void printDisplayLine(RecordingSession& s, std::string_view text) {
-  printLine(s.console, text);
+  s.console.print_line(text);
   takeKeyEvents(s);
 }
 
@@ -129,7 +124,7 @@ bool refreshDisplay(RecordingSession& s) {
     s.console.beep();
     // The beep took timer channel 2 for its own pitch; playback keeps the sidetone's.
     s.sidetone.prepare();
-    printLine(s.console, "*** RECORDING FULL *** ");
+    s.console.print_line("*** RECORDING FULL *** ");
     return true;
   }
   for (const std::string& line : refreshStatistics(s.form.codeForm, s.msPerUnitAt1Wpm, s.capture, s.statistics)) {
@@ -147,16 +142,16 @@ void runRecordingLoop(RecordingSession& s) {
     takeKeyEvents(s);
     if (s.console.poll_key() == escKey) return;
     takeKeyEvents(s);
-    const float t = s.clock.now();
+    const float nowSeconds = s.clock.nowSeconds();
     // The reading may have let ticks pass that found the key closed (the machine was
     // held up meanwhile): they come first, or a held key would read as released.
     takeKeyEvents(s);
-    if (pollRelease(s.capture, s.limits, t)) s.sidetone.releaseSound();
+    if (pollRelease(s.capture, s.limits, nowSeconds)) s.sidetone.releaseSound();
     takeKeyEvents(s);
     if (!s.capture.waitingForFirstMark && !s.capture.keyDown) {
-      const float elapsed = t - s.capture.recordingStart;
-      s.elapsedMinutes = static_cast<float>(console::floor_of(elapsed / 60));
-      s.elapsedSeconds = static_cast<float>(console::mod_of(elapsed, 60));
+      const float sinceStartSeconds = nowSeconds - s.capture.recordingStartSeconds;
+      s.elapsedMinutes = static_cast<float>(console::floor_of(sinceStartSeconds / 60));
+      s.elapsedSeconds = static_cast<float>(console::mod_of(sinceStartSeconds, 60));
       if (refreshDisplay(s)) return;
     }
     s.console.wait_for_tick();
@@ -194,7 +189,10 @@ void runRecorder(Console& console, const RecorderForm& form) {
   showSendText(console, form, names.sendTextFile);
 
   // Destroyed in reverse order on any end: the hook comes off, the speaker falls
-  // silent, the timer slows down, then the time of day is put back.
+  // silent, the timer slows down, what was keyed is kept if it was not saved, then
+  // the time of day is put back.
+  LiveStatistics statistics;
+  UnsavedRecording unsaved(console, form.codeForm, capture, statistics);
   FastClock clock(console);
   Sidetone sidetone(console, clock, mode);
   KeySampler sampler(console);
@@ -209,20 +207,18 @@ void runRecorder(Console& console, const RecorderForm& form) {
                            .sampler = sampler,
                            .capture = capture,
                            .limits = limits,
-                           .msPerUnitAt1Wpm = msPerUnitAt1Wpm};
+                           .msPerUnitAt1Wpm = msPerUnitAt1Wpm,
+                           .statistics = statistics};
   runRecordingLoop(session);
 
   sampler.disarmKeyEvents();
   sidetone.off();
-  closeRecording(capture, session.statistics.avgLetterSpace);
-  UnsavedRecording unsaved(console, form.codeForm, session.statistics.characterSpeed, session.statistics.wordSpeed,
-                           recordedValues(capture));
+  closeRecording(capture, statistics.avgLetterSpaceMs);
   offerPlayback(console, clock, sidetone, form, capture);
   clock.restoreTimeBase();
   sidetone.off();
 
-  offerSave(console, form.codeForm, session.statistics.characterSpeed, session.statistics.wordSpeed,
-            recordedValues(capture));
+  offerSave(console, form.codeForm, statistics.characterSpeed, statistics.wordSpeed, recordedValues(capture));
   unsaved.settle();
   timeOfDay.repair(session.elapsedMinutes, session.elapsedSeconds);
   console.end_program();

@@ -1,5 +1,5 @@
-// The report of one recording as data: the JSON document (its schema is in the
-// README) and the CSV table of its elements.
+// The report of one recording as data: the JSON document (its schema is in
+// docs/file-formats.md) and the CSV table of its elements.
 #pragma once
 
 #include <filesystem>

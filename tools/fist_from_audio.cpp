@@ -15,20 +15,29 @@
 
 #include "console/console.h"
 #include "console/console_error.h"
-#include "hosts/headless/headless_host.h"
 #include "morse/code_form.h"
 #include "morse/recording.h"
 #include "morse/unit_widths.h"
-#include "pc/pc.h"
 #include "programs/main/command_line.h"
 #include "recorder/key_capture.h"
 #include "recorder/recording_replay.h"
 #include "tone/audio_file.h"
 #include "tone/keying_analysis.h"
+#include "tools/folder_console.h"
 
 namespace {
 
-constexpr int exit_failed = 1;
+namespace exit_status {
+constexpr int failed = 1;
+constexpr int unreadable_input = 2;
+}  // namespace exit_status
+
+constexpr const char* exit_status_help =
+    "Exit status:\n"
+    "  0  the recording was written\n"
+    "  1  no keyed tone was found, or the recording could not be written (the error's\n"
+    "     number, meaning and file on stderr)\n"
+    "  2  a bad command line, or a sound file that cannot be read\n";
 
 std::vector<std::int16_t> durationsOf(const std::vector<tone::KeyEdge>& edges) {
   std::vector<std::int16_t> values;
@@ -60,22 +69,6 @@ float startingUnitMs(const std::vector<std::int16_t>& values) {
   return sum / static_cast<float>(count);
 }
 
-// The recording is written through the kit's own console on a quiet headless PC
-// whose disk is the output's folder, so it is byte for byte what a recorder saves.
-class OutputDisk {
- public:
-  explicit OutputDisk(const std::filesystem::path& folder)
-      : host_(pc::HeadlessScript{.max_seconds = 0}),
-        machine_(host_, pc::PcConfig{.current_directory = folder}),
-        console_(machine_) {}
-  console::Console& console() { return console_; }
-
- private:
-  pc::HeadlessHost host_;
-  pc::Pc machine_;
-  console::Console console_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,6 +86,7 @@ int main(int argc, char** argv) {
   app.add_option("--form", form, "the code form")->transform(CLI::CheckedTransformer(forms, CLI::ignore_case));
   app.add_option("--hz", toneHz, "the tone's pitch (found by itself when not given)")->check(CLI::Range(50.0, 20000.0));
   app.add_flag("--mix", mix, "mix all channels instead of taking the first");
+  app.footer(exit_status_help);
   if (const std::optional<int> status = command.parse(argc, argv)) return *status;
 
   try {
@@ -102,7 +96,8 @@ int main(int argc, char** argv) {
     const std::vector<std::int16_t> durations = durationsOf(analysis.edges);
 
     const std::filesystem::path folder = std::filesystem::absolute(output).parent_path();
-    OutputDisk disk(folder);
+    // Written through the kit's own console, so it is byte for byte what a recorder saves.
+    tools::FolderConsole disk(folder);
     const bool haveSettings = std::filesystem::exists(folder / morse::namesOf(form).settingsFile);
     const morse::UnitWidths widths =
         haveSettings ? morse::readUnitWidths(disk.console(), form, morse::SettingsPart::WithCorrection)
@@ -125,11 +120,12 @@ int main(int argc, char** argv) {
     return 0;
   } catch (const tone::AudioFileError& error) {
     std::cerr << "fist-from-audio: " << error.what() << "\n";
+    return exit_status::unreadable_input;
   } catch (const tone::NoKeyingFound& error) {
     std::cerr << "fist-from-audio: " << input.string() << ": " << error.what() << "\n";
   } catch (const console::ConsoleError& error) {
-    std::cerr << "fist-from-audio: " << output.string() << ": cannot write the recording (error " << error.number()
-              << ")\n";
+    std::cerr << "fist-from-audio: cannot write the recording: "
+              << console::ending_error_text(error.number(), output.string()) << "\n";
   }
-  return exit_failed;
+  return exit_status::failed;
 }

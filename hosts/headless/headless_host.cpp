@@ -43,6 +43,7 @@ HeadlessHost::HeadlessHost(HeadlessScript script, OperationCosts costs) : script
 void HeadlessHost::charge(Operation operation) {
   now_ns_ += costs_.of(operation);
   if (now_ns_ >= next_due_ns_ && pc_ != nullptr) poll_input(*pc_);
+  if (script_.stop_signal != nullptr && *script_.stop_signal != 0 && pc_ != nullptr) stop(*pc_, StopCause::Signal);
   // Halt once, and never while unwinding: destructors that put devices back charge too.
   if (stop_cause_ != StopCause::None && !halted_ && now_ns_ - stopped_at_ns_ > halt_grace_ns &&
       std::uncaught_exceptions() == 0) {

@@ -29,19 +29,10 @@ namespace {
 // carries no time of its own is timestamped within a small part of a timer tick
 // (about 2 ms at the recorders' rate).
 constexpr std::uint64_t pump_interval_ns = 250'000;
-// A program that only reads the clock or polls the keyboard this many times in a row
-// is waiting: for the next tick or a key, since nothing else changes what it sees.
-constexpr int idle_operations_before_rest = 16;
 constexpr std::uint64_t frame_interval_ns = 1'000'000'000 / 60;
 constexpr std::uint64_t cursor_blink_ns = 266'000'000;  // each half of the blink
 // The X server's clock is asked for at most this often, while the program waits.
 constexpr std::uint64_t x_probe_interval_ns = 1'000'000'000;
-// How far operations may fall behind their schedule and still catch it up: a few of
-// them, more than the host's own work between two.
-constexpr std::uint64_t schedule_slack_ns = 20'000;
-// How far the machine may fall behind the host's clock: further, and the sound it
-// makes could no longer be heard in its place.
-constexpr std::uint64_t longest_lag_ns = 50'000'000;
 
 bool same_picture(const Screen& a, const Screen& b) {
   const auto same_cell = [](const TextCell& x, const TextCell& y) {
@@ -62,7 +53,8 @@ Uint32 with_background_joystick(Uint32 flags) {
 
 SdlHost::SdlHost(const SdlHostConfig& config)
     : video_(with_background_joystick(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK)),
-      tell_user_(config.tell_user) {
+      tell_user_(config.tell_user),
+      stop_signal_(config.stop_signal) {
   // With no display SDL quietly falls back to a driver that shows nothing, and the
   // program would wait for a user who cannot see it; only a driver asked for by name
   // (as the tests do) may be one of those.
@@ -146,34 +138,10 @@ void SdlHost::open_hand_keys(const SdlHostConfig& config) {
 
 void SdlHost::charge(Operation operation) {
   pump_if_due();
-  // The machine runs at the speed of the PC the headless machine models: operations
-  // follow one another on the schedule of their costs there, never ahead of it, so
-  // counted delays and sampling loops keep the pace their design has on both
-  // machines. The host's own work between two operations is part of their cost, not
-  // added to it; further behind than that (a frame drawn, the thread not running) the
-  // schedule starts again from now. A timer tick that came due meanwhile is met at its
-  // own time: the machine falls back behind the host's clock to it, up to a limit, so
-  // the ticks that came due come one by one, each followed by the program's own steps,
-  // and what the program reads of the clock and sounds after a tick is as true as what
-  // the tick read of the key. The machine catches up when it next waits.
-  const std::uint64_t now = now_ns();
-  if (now > busy_until_ns_ + schedule_slack_ns) {
-    const std::uint64_t tick_ns = pc_ != nullptr ? pc_->next_tick_ns() : now;
-    const std::uint64_t back_ns =
-        operating_ && tick_ns + schedule_slack_ns < now ? std::min(now - tick_ns, longest_lag_ns - lag_ns_) : 0;
-    lag_ns_ += back_ns;
-    busy_until_ns_ = now - back_ns;
+  const Pacer::Pace pace = pacer_.charge(operation, clock_.now_ns(), pc_ != nullptr ? pc_->next_tick_ns() : now_ns());
+  while (clock_.now_ns() < pace.until_host_ns) {
   }
-  operating_ = true;
-  busy_until_ns_ += costs_.of(operation);
-  while (now_ns() < busy_until_ns_) {
-  }
-  if (operation != Operation::ClockRead && operation != Operation::KeyPoll) {
-    idle_operations_ = 0;
-    return;
-  }
-  if (++idle_operations_ < idle_operations_before_rest) return;
-  idle_operations_ = 0;
+  if (!pace.rest) return;
   draw_if_due();
   std::uint64_t wake_ns = pc_ != nullptr ? pc_->next_tick_ns() : now_ns() + pump_interval_ns;
   if (screen_ != nullptr && screen_->cursor_visible) {
@@ -190,16 +158,12 @@ void SdlHost::probe_x_time() {
 void SdlHost::wait_until(std::uint64_t at_ns, WaitEnd end) {
   // The answer comes while the thread waits, so it shows a quick delivery.
   if (clock_.now_ns() - x_probed_ns_ >= x_probe_interval_ns) probe_x_time();
-  // Time passes unseen while the machine waits: a machine behind the host's clock
-  // catches up here, and a wait that ends late (the thread was held up before it or
-  // woke late) ends at its own time, like the tick it waits for. The program saw the
-  // machine's time last at the end of its last operation.
-  if (at_ns <= busy_until_ns_) return;
-  lag_ns_ = 0;
+  if (!pacer_.wait_begins(at_ns)) return;
   const auto woken = [&] {
-    return end == WaitEnd::AtKeyOrBreak && (!keys_.empty() || (pc_ != nullptr && pc_->break_requested()));
+    return end == WaitEnd::AtKeyOrBreak &&
+           (!keys_.empty() || (pc_ != nullptr && pc_->break_requested()) || stop_signalled());
   };
-  for (std::uint64_t now = now_ns(); now < at_ns && !woken(); now = now_ns()) {
+  for (std::uint64_t now = clock_.now_ns(); now < at_ns && !woken(); now = clock_.now_ns()) {
     const std::uint64_t left_ns = at_ns - now;
     constexpr std::uint64_t ms_ns = 1'000'000;
     SDL_Event event;
@@ -212,9 +176,7 @@ void SdlHost::wait_until(std::uint64_t at_ns, WaitEnd end) {
     }
     draw_if_due();
   }
-  const std::uint64_t host_ns = clock_.now_ns();
-  if (host_ns > at_ns) lag_ns_ = std::min(longest_lag_ns, host_ns - at_ns);
-  busy_until_ns_ = std::max(busy_until_ns_, now_ns());
+  pacer_.waited(at_ns, clock_.now_ns());
 }
 
 void SdlHost::poll_input(Pc& pc) {
@@ -226,7 +188,10 @@ void SdlHost::poll_input(Pc& pc) {
   deliver_break(pc);
 }
 
+bool SdlHost::stop_signalled() const { return stop_signal_ != nullptr && *stop_signal_ != 0; }
+
 void SdlHost::deliver_break(Pc& pc) {
+  if (stop_signalled()) break_wanted_ = true;
   if (!break_wanted_) return;
   break_wanted_ = false;
   pc.request_break();
@@ -246,7 +211,7 @@ bool SdlHost::hand_key_down(std::uint64_t at_ns) {
 }
 
 void SdlHost::idle_until(std::uint64_t at_ns) {
-  idle_operations_ = 0;
+  pacer_.halted();
   draw_if_due();
   // The events that come meanwhile are taken as they come; their timestamps do not
   // depend on when.

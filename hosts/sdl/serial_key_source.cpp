@@ -25,6 +25,8 @@ void SerialKeySource::poll(const std::stop_token& stop) {
     } catch (const SerialLinesError& failure) {
       if (down) report(KeyState::Up, clock_.now_ns());
       std::fprintf(stderr, "fistlab: the %s key stopped: %s\n", name_.c_str(), failure.what());
+      // Closed at once, so a port that comes back under the same name is free for others.
+      lines_.reset();
       return;
     }
     if (now_down != down) {

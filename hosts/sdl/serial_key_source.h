@@ -1,7 +1,7 @@
 // A key on a serial port's modem lines: DTR and RTS are raised to feed it, and a
 // thread of its own reads the chosen input line every millisecond, stamping each
 // change with the machine time it was seen. A port that stops answering (a USB
-// adapter pulled out) opens the key and is said once on the terminal.
+// adapter pulled out) opens the key, is said once on the terminal and is closed.
 #pragma once
 
 #include <memory>

@@ -16,6 +16,7 @@
 #include "pc/pc.h"
 #include "programs/main/command_line.h"
 #include "programs/main/key_source_choice.h"
+#include "programs/main/stop_signals.h"
 #include "programs/program_table.h"
 #include "programs/user_folder.h"
 
@@ -63,6 +64,14 @@ std::string help_footer() {
           "\n  there, under the name typed (AM-REC.DAT, IM-REC.DAT unless another is typed); a"
           "\n  recording the program ends before it is saved is kept as AM-RECOV.DAT or"
           "\n  IM-RECOV.DAT there, and the terminal names every file written.";
+  text +=
+      "\n\nExit status:\n"
+      "  0  the program ended, or was ended: Ctrl-C, Ctrl-Break, the window closed,\n"
+      "     SIGTERM, SIGHUP or SIGINT\n"
+      "  1  the program ended with an error (its number, meaning and file on stderr), or\n"
+      "     its folder could not be made\n"
+      "  2  a bad command line\n"
+      "  3  no display: no window can be opened\n";
   return text;
 }
 
@@ -177,6 +186,9 @@ int main(int argc, char** argv) {
   config.sound = entry->sound.speaker;
   config.microphone = entry->sound.sound_card;
   config.tell_user = [](std::string_view line) { std::cerr << "fistlab: " << line << "\n" << std::flush; };
+  // Before SDL starts, which then leaves SIGINT and SIGTERM to these handlers.
+  command_line::catch_stop_signals();
+  config.stop_signal = &command_line::stop_signal();
   std::optional<pc::SdlHost> host;
   try {
     host.emplace(config);
@@ -195,8 +207,8 @@ int main(int argc, char** argv) {
   const console::RunOutcome outcome = console::run_program(console, entry->main);
   const std::optional<int> ending_error = console.ending_error();
   if (!ending_error) return 0;
-  std::cerr << "fistlab: " << entry->title << " ended with error " << *ending_error << ": "
-            << console::error_meaning(*ending_error) << "\n";
+  std::cerr << "fistlab: " << entry->title << " ended with "
+            << console::ending_error_text(*ending_error, console.ending_error_file()) << "\n";
   if (outcome == console::RunOutcome::Error) wait_for_any_key(machine);
   return 1;
 }

@@ -8,7 +8,7 @@
 #include "hosts/headless/headless_host.h"
 #include "pc/pc.h"
 #include "pc/screen.h"
-#include "programs/varnost.h"
+#include "programs/program_entries.h"
 #include "tests/analyzer/analyzer_run.h"
 #include "tests/support/snapshot_host.h"
 

@@ -9,7 +9,7 @@
 #include "console/program_run.h"
 #include "hosts/headless/headless_host.h"
 #include "pc/pc.h"
-#include "programs/varnost.h"
+#include "programs/program_entries.h"
 #include "tests/analyzer/analyzer_run.h"
 #include "tests/support/expected_file.h"
 

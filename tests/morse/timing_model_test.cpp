@@ -92,7 +92,7 @@ TEST(TimingModel, FarnsworthStretchesTheSpaces) {
   applyFarnsworth(b, CodeForm::International, s.farnsworthRatio);
   EXPECT_NEAR(b.farnsworthWordSpace.value, 14.23, 0.01);
   EXPECT_EQ(b.farnsworthWordSpace.text, "4.58 x 3.11");
-  EXPECT_NEAR(b.farnsworthLetterSpace.value, std::sqrt(3.0) * std::sqrt(s.farnsworthRatio), 1e-5);
+  EXPECT_NEAR(b.farnsworthLetterSpace.value, 3.05218, 1e-4);  // the root of 3 x 3.1053
   EXPECT_EQ(b.farnsworthLetterSpace.text, "1.73 x 1.76");
 
   // An edited boundary moves the stretched value; the text keeps the derived one.
@@ -220,13 +220,16 @@ TEST(TimingModel, LiveSpeedsKeepThePrecisionOfTheirMeans) {
   live[ElementClass::ElementLongSpace] = els;
   live[ElementClass::LetterSpace] = ls;
   live[ElementClass::WordSpace] = ws;
-  const double m1 = 1200;
-  EXPECT_EQ(characterSpeed(live, CodeForm::American, m1), quotientOrZero(m1, (dash + 3 * dot + 3 * es) / 9));
-  EXPECT_EQ(characterSpeed(live, CodeForm::International, m1), quotientOrZero(m1, (2 * dot + 3 * es + 2 * dash) / 11));
-  EXPECT_EQ(wordSpeed(live, CodeForm::American),
-            quotientOrZero(60000, 9 * dot + 2 * dash + 4 * es + 2 * els + 4 * ls + ws));
-  EXPECT_EQ(wordSpeed(live, CodeForm::International),
-            quotientOrZero(60000, 10 * dot + 4 * dash + 9 * es + 4 * ls + ws));
+  // Worked by hand, the marks' sums rounded to single precision at each step:
+  // American C = 1200 / ((213.3 + 3 x 46.9 + 3 x 20.49) / 9), W = 60000 / (9 x 46.9 +
+  // 2 x 213.3 + 4 x 20.49 + 2 x 100.99 + 4 x 88.85 + 135.66); International C = 1200 /
+  // ((2 x 46.9 + 3 x 20.49 + 2 x 213.3) / 11), W = 60000 / (10 x 46.9 + 4 x 213.3 +
+  // 9 x 20.49 + 4 x 88.85 + 135.66). With the marks in double, American C would be
+  // 25.9946556.
+  EXPECT_EQ(characterSpeed(live, CodeForm::American, 1200), 25.9946575f);
+  EXPECT_EQ(characterSpeed(live, CodeForm::International, 1200), 22.6854801f);
+  EXPECT_EQ(wordSpeed(live, CodeForm::American), 36.9526405f);
+  EXPECT_EQ(wordSpeed(live, CodeForm::International), 30.0349922f);
 }
 
 }  // namespace

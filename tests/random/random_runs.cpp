@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "programs/program_table.h"
 #include "tests/run_checks/run_checks.h"
 
 namespace {
@@ -39,10 +40,18 @@ struct Options {
   unsigned long long first_seed = 1;
 };
 
+const programs::ProgramEntry& entry_of(const std::string& program) {
+  const programs::ProgramEntry* entry = programs::find_program(program);
+  if (entry == nullptr) {
+    std::cerr << "random-runs: no program " << program << "\n";
+    std::exit(2);
+  }
+  return *entry;
+}
 // The recorders write recordings; every other program only reads its folder.
-bool is_recorder(const std::string& program) { return program == "ostbrook" || program == "quenlow"; }
-bool is_scope(const std::string& program) { return program == "tillamar" || program == "marrowby"; }
-bool is_american(const std::string& program) { return program == "keldrin" || program == "ostbrook"; }
+bool is_recorder(const std::string& program) { return entry_of(program).family == programs::Family::Recorder; }
+bool is_scope(const std::string& program) { return entry_of(program).family == programs::Family::Scope; }
+bool is_american(const std::string& program) { return entry_of(program).form == morse::CodeForm::American; }
 
 int uniform(Random& random, int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
 double uniform_real(Random& random, double low, double high) {
@@ -340,7 +349,9 @@ std::vector<std::string> one_run(const Options& options, const std::string& prog
   }
   if (WIFSIGNALED(status)) faults.push_back("ended by signal " + std::to_string(WTERMSIG(status)));
   const int exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  if (WIFEXITED(status) && exit_status != 0 && exit_status != 3) {
+  // 1 only for an error the program ended with (a mutated kit file), said on stderr.
+  const bool program_error = exit_status == 1 && output.find(" ended with error ") != std::string::npos;
+  if (WIFEXITED(status) && exit_status != 0 && !program_error) {
     faults.push_back("exit status " + std::to_string(exit_status));
   }
   if (output.find("Sanitizer") != std::string::npos || output.find("runtime error") != std::string::npos) {
@@ -396,7 +407,7 @@ Options parse(int argc, char** argv) {
   }
   if (options.fistlab_run.empty() || options.kit.empty() || options.work.empty() || options.count < 0) usage();
   if (options.programs.empty()) {
-    options.programs = {"keldrin", "varnost", "ostbrook", "quenlow", "tillamar", "marrowby"};
+    for (const programs::ProgramEntry& entry : programs::all_programs()) options.programs.emplace_back(entry.name);
   }
   return options;
 }

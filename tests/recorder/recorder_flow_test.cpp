@@ -8,8 +8,7 @@
 
 #include "hosts/headless/script_event.h"
 #include "morse/recording.h"
-#include "programs/ostbrook.h"
-#include "programs/quenlow.h"
+#include "programs/program_entries.h"
 #include "tests/recorder/recorder_rig.h"
 #include "tests/support/expected_file.h"
 
@@ -86,6 +85,36 @@ TEST(RecorderFlowTest, QuenlowRecordsTextKeyedAtAKnownSpeed) {
   const std::string file = rig.disk.read("IM-REC.DAT");
   EXPECT_EQ(file.substr(0, 20), " 169 \r\n 20.0, 20.0\r\n");
 }
+
+struct ShortRecordingCase {
+  const char* name;
+  std::vector<std::vector<std::string>> words;
+};
+
+class ShortRecordingTest : public ::testing::TestWithParam<ShortRecordingCase> {};
+
+// Fewer than five word spaces: the word speed is saved from the spaces measured, not
+// from empty history slots counted as 0 (which saved 28.7 WPM for "CQ DE" keyed at
+// 20), and the screen still shows no word speed.
+TEST_P(ShortRecordingTest, SavesTheWordSpeedItWasKeyedAt) {
+  Keying keying;
+  std::vector<int> expected;
+  keyWords(keying, GetParam().words, expected);
+  keying.esc();
+  RecorderRig rig({"20", "N", "Y", ""}, keying.events);
+  EXPECT_EQ(rig.run(programs::quenlow_main), RunOutcome::Ended);
+  const std::string file = rig.disk.read("IM-REC.DAT");
+  EXPECT_EQ(file.substr(file.find("\r\n") + 2, 13), " 20.0, 20.0\r\n");
+  EXPECT_EQ(rig.host.captures().at(1).text.find("WORD SPEED"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Quenlow, ShortRecordingTest,
+    ::testing::Values(ShortRecordingCase{"CqDe", {{"-.-.", "--.-"}, {"-..", "."}}},
+                      ShortRecordingCase{"CqCqDe", {{"-.-.", "--.-"}, {"-.-.", "--.-"}, {"-..", "."}}},
+                      ShortRecordingCase{"ParisParis",
+                                         {{".--.", ".-", ".-.", "..", "..."}, {".--.", ".-", ".-.", "..", "..."}}}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(RecorderFlowTest, OstbrookShowsTheFirstGroupOnceDotsDashesAndSpacesAreFull) {
   Keying keying;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/console_error.h"
-#include "programs/quenlow.h"
+#include "programs/program_entries.h"
 #include "recorder/temporary_file.h"
 #include "tests/console/console_rig.h"
 #include "tests/recorder/recorder_rig.h"

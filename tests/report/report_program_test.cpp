@@ -211,7 +211,7 @@ TEST(ReportProgram, OneRecordingIsOneDocumentWithTheOptionsItWasAnalysedWith) {
   EXPECT_FLOAT_EQ(document["options"]["spaceDifferenceRatio"].get<float>(), 1.4f);
   EXPECT_FLOAT_EQ(document["options"]["elementMs"].get<float>(), 90);
   EXPECT_EQ(document["settingsFile"], fs::path(FISTLAB_KIT_DIR).append("IM-UNITS.DTA").string());
-  // Version 2 of the document: its keys as docs/report.md lists them.
+  // Version 2 of the document: its keys as docs/file-formats.md lists them.
   const auto keys = [](const json& object) {
     std::vector<std::string> names;
     for (const auto& [key, value] : object.items()) names.push_back(key);

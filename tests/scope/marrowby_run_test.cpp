@@ -14,7 +14,7 @@
 #include "hosts/headless/reply_script.h"
 #include "hosts/headless/script_event.h"
 #include "programs/headless_machine.h"
-#include "programs/marrowby.h"
+#include "programs/program_entries.h"
 #include "tests/support/capture_png.h"
 
 namespace scope {

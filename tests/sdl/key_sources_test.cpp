@@ -18,42 +18,12 @@
 #include "hosts/sdl/monotonic_clock.h"
 #include "hosts/sdl/serial_key_source.h"
 #include "tests/sdl/sdl_fixture.h"
+#include "tests/support/sdl/fake_key_inputs.h"
 
 namespace fistlab_test {
 namespace {
 
 using pc::KeyState;
-
-// Modem lines set by the test from its own thread, as a wired key would set them.
-class FakeSerialLines final : public pc::SerialLines {
- public:
-  struct Shared {
-    std::atomic<bool> raised{false};
-    std::atomic<bool> cts{false};
-    std::atomic<bool> dsr{false};
-    std::atomic<bool> unplugged{false};
-    std::atomic<int> reads{0};
-  };
-  explicit FakeSerialLines(Shared& shared) : shared_(shared) {}
-  void raise_outputs() override { shared_.raised = true; }
-  pc::ModemInputs read_inputs() override {
-    ++shared_.reads;
-    if (shared_.unplugged) throw pc::SerialLinesError("/dev/fake: cannot read the modem lines (unplugged)");
-    return {.cts = shared_.cts, .dsr = shared_.dsr};
-  }
-
- private:
-  Shared& shared_;
-};
-
-class FakeMidiInput final : public pc::MidiInput {
- public:
-  explicit FakeMidiInput(Receiver& receiver) : receiver_(receiver) {}
-  void start(Receiver receiver) override { receiver_ = std::move(receiver); }
-
- private:
-  Receiver& receiver_;
-};
 
 // A source's thread runs when the machine lets it: a wait ends as soon as the thing
 // waited for has happened, and gives up only against a hang.
@@ -101,12 +71,10 @@ TEST(SerialKeySource, RaisesItsOutputsAndFollowsTheChosenInputWhereTheChangeIsSe
     EXPECT_EQ(timeline.down_at(seen_ns), down);
   }
 
-  // A port that stops answering lets the key go, and is read no more.
+  // A port that stops answering lets the key go, and is closed: read no more.
   lines.unplugged = true;
   ASSERT_TRUE(settles(timeline, clock, false));
-  const int reads = lines.reads;
-  std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  EXPECT_EQ(lines.reads, reads);
+  ASSERT_TRUE(eventually([&] { return lines.closed.load(); }));
 }
 
 TEST(SerialKeySource, ReadsDsrOrDcdWhenChosen) {

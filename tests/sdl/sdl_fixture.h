@@ -17,8 +17,8 @@
 #include "hosts/sdl/sdl_host.h"
 #include "pc/pc.h"
 #include "pc/ports.h"
-#include "tests/sdl/sdl_events.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/sdl/sdl_events.h"
 
 namespace fistlab_test {
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "programs/varnost.h"
+#include "programs/program_entries.h"
 #include "tests/sdl/sdl_fixture.h"
 #include "tests/sdl/window_pictures.h"
 

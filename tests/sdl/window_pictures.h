@@ -18,8 +18,8 @@
 #include "hosts/sdl/sdl_keyboard.h"
 #include "pc/pc.h"
 #include "programs/headless_machine.h"
-#include "tests/sdl/typing_host.h"
 #include "tests/support/capture_png.h"
+#include "tests/support/sdl/typing_host.h"
 #include "tests/support/snapshot_host.h"
 
 namespace fistlab_test {

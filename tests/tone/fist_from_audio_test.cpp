@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/recording_numbers.h"
@@ -66,9 +67,11 @@ TEST_F(FistFromAudioTest, BadInputIsNamedAndNothingIsWritten) {
   std::ofstream(folder_ / "noise.wav") << "not a sound file";
   write_wav_file(folder_ / "silence.wav", AudioSignal{std::vector<float>(8000, 0.0f), 8000});
   write_wav_file(folder_ / "one-sample.wav", AudioSignal{{0.5f}, 8000});
-  for (const std::string name : {"noise.wav", "silence.wav", "one-sample.wav", "missing.wav"}) {
+  // A file that cannot be read is 2, as a bad command line; one without keying 1.
+  for (const auto& [name, status] : {std::pair{"noise.wav", "2 "}, std::pair{"silence.wav", "1 "},
+                                     std::pair{"one-sample.wav", "1 "}, std::pair{"missing.wav", "2 "}}) {
     const std::string output = run(tool_ + " " + (folder_ / name).string() + " " + (folder_ / "IM-OUT.DAT").string());
-    EXPECT_TRUE(output.starts_with("1 ")) << output;
+    EXPECT_TRUE(output.starts_with(status)) << output;
     EXPECT_NE(output.find(name), std::string::npos) << output;
   }
   EXPECT_FALSE(std::filesystem::exists(folder_ / "IM-OUT.DAT"));

@@ -15,7 +15,7 @@
 #include "hosts/sdl/sdl_host.h"
 #include "pc/host.h"
 #include "pc/pc.h"
-#include "tests/sdl/sdl_events.h"
+#include "tests/support/sdl/sdl_events.h"
 
 namespace fistlab_test {
 

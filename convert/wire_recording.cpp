@@ -1,0 +1,154 @@
+#include "convert/wire_recording.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "convert/conversion_error.h"
+#include "morse/timing_model.h"
+#include "morse/unit_widths.h"
+
+namespace convert {
+namespace {
+
+using nlohmann::json;
+
+// The pause between the unlatching and the first word, which a recording does not hold.
+constexpr long long openingPauseMs = 1000;
+// What the packets say they came from.
+constexpr int recordedSource = 1;
+
+std::string problemOf(const json::parse_error& error) {
+  // nlohmann's text names its own error number and "line 1" of the one line it saw.
+  const std::string text = error.what();
+  const std::size_t column = text.find("column ");
+  return "not valid JSON (" + (column == std::string::npos ? text : text.substr(column)) + ")";
+}
+
+std::optional<long long> wholeMs(const json& value) {
+  if (value.is_number_integer()) {
+    if (value.is_number_unsigned() && value.get<unsigned long long>() > 2147483647ULL) return std::nullopt;
+    const long long ms = value.get<long long>();
+    return ms >= -2147483647 && ms <= 2147483647 ? std::optional(ms) : std::nullopt;
+  }
+  if (value.is_number_float()) {
+    const double ms = value.get<double>();
+    if (std::floor(ms) == ms && std::fabs(ms) <= 2147483647.0) return static_cast<long long>(ms);
+  }
+  return std::nullopt;
+}
+
+WirePacket packetOf(std::string_view line, int number) {
+  json object;
+  try {
+    object = json::parse(line);
+  } catch (const json::parse_error& error) {
+    throw ConversionError(number, problemOf(error));
+  }
+  if (!object.is_object()) throw ConversionError(number, "not a JSON object");
+  WirePacket packet;
+  packet.line = number;
+  const auto ts = object.find("ts");
+  if (ts == object.end()) throw ConversionError(number, "no time stamp (\"ts\")");
+  if (!ts->is_number()) throw ConversionError(number, "the time stamp (\"ts\") is not a number");
+  packet.timestampMs = ts->get<double>();
+  const auto station = object.find("s");
+  if (station == object.end()) throw ConversionError(number, "no station (\"s\")");
+  if (!station->is_string()) throw ConversionError(number, "the station (\"s\") is not a text");
+  packet.station = station->get<std::string>();
+  const auto code = object.find("c");
+  if (code == object.end()) throw ConversionError(number, "no code (\"c\")");
+  if (!code->is_array()) throw ConversionError(number, "the code (\"c\") is not a list");
+  for (std::size_t i = 0; i < code->size(); ++i) {
+    const std::optional<long long> ms = wholeMs((*code)[i]);
+    if (!ms) {
+      throw ConversionError(number, "value " + std::to_string(i + 1) + " of the code (" + (*code)[i].dump() +
+                                        ") is not a whole number of milliseconds");
+    }
+    packet.code.push_back(*ms);
+  }
+  return packet;
+}
+
+// Where a space ends a word: the kit's letter-to-word boundary times the element, taken
+// as the lower quartile of the marks (mostly dots in any text).
+float wordSpaceLimitMs(std::span<const std::int16_t> values, morse::CodeForm form) {
+  std::vector<std::int16_t> marks;
+  std::copy_if(values.begin(), values.end(), std::back_inserter(marks), [](std::int16_t v) { return v > 0; });
+  if (marks.empty()) return 0;
+  const auto quartile = marks.begin() + static_cast<std::ptrdiff_t>(marks.size() / 4);
+  std::nth_element(marks.begin(), quartile, marks.end());
+  const morse::Boundaries boundaries = morse::deriveBoundaries(morse::kitWidths(form), form);
+  return boundaries.letterWordSpace.value * static_cast<float>(*quartile);
+}
+
+std::string packetLine(long long timestampMs, const WireIdentity& identity, const std::string& station,
+                       std::span<const long long> code) {
+  std::string line = "{\"ts\": " + std::to_string(timestampMs) + ", \"w\": " + std::to_string(identity.wire) +
+                     ", \"s\": " + station + ", \"o\": " + std::to_string(recordedSource) + ", \"c\": [";
+  for (std::size_t i = 0; i < code.size(); ++i) line += (i ? ", " : "") + std::to_string(code[i]);
+  return line + "]}\n";
+}
+
+}  // namespace
+
+std::vector<WirePacket> readWirePackets(std::string_view text) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  std::vector<WirePacket> packets;
+  int number = 0;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    const std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    ++number;
+    if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
+    packets.push_back(packetOf(line, number));
+  }
+  return packets;
+}
+
+std::vector<StationKeying> stationKeying(std::vector<WirePacket> packets) {
+  std::stable_sort(packets.begin(), packets.end(),
+                   [](const WirePacket& a, const WirePacket& b) { return a.timestampMs < b.timestampMs; });
+  std::vector<StationKeying> stations;
+  for (const WirePacket& packet : packets) {
+    auto station = std::find_if(stations.begin(), stations.end(),
+                                [&](const StationKeying& s) { return s.station == packet.station; });
+    if (station == stations.end()) station = stations.insert(stations.end(), {packet.station, {}});
+    for (const long long ms : packet.code) {
+      if (ms != latchMarker && ms != unlatchMarker) station->signedMs.push_back(ms);
+    }
+  }
+  return stations;
+}
+
+std::string wireRecordingText(std::span<const std::int16_t> values, morse::CodeForm form,
+                              const WireIdentity& identity) {
+  const std::string station = json(identity.station).dump(-1, ' ', false, json::error_handler_t::replace);
+  const float limitMs = wordSpaceLimitMs(values, form);
+  const std::size_t closing = !values.empty() && values.back() <= 0 ? values.size() - 1 : values.size();
+  long long elapsedMs = 0;
+  std::string text = packetLine(identity.startMs, identity, station, std::vector{longSilenceMs, unlatchMarker});
+  std::vector<long long> word{-openingPauseMs};
+  elapsedMs += openingPauseMs;
+  bool wordHasMark = false;
+  for (std::size_t i = 0; i < closing; ++i) {
+    const std::int16_t ms = values[i];
+    if (ms <= 0 && wordHasMark && static_cast<float>(-ms) >= limitMs) {
+      text += packetLine(identity.startMs + elapsedMs, identity, station, word);
+      word.clear();
+      wordHasMark = false;
+    }
+    word.push_back(ms);
+    elapsedMs += std::abs(ms);
+    wordHasMark = wordHasMark || ms > 0;
+  }
+  text += packetLine(identity.startMs + elapsedMs, identity, station, word);
+  const long long closingMs = closing < values.size() ? values.back() : 0;
+  elapsedMs -= closingMs;
+  text += packetLine(identity.startMs + elapsedMs, identity, station, std::vector{closingMs, latchMarker});
+  return text;
+}
+
+}  // namespace convert
