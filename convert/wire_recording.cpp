@@ -1,11 +1,13 @@
 #include "convert/wire_recording.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <optional>
 
 #include "convert/conversion_error.h"
+#include "convert/recording_values.h"
 #include "morse/timing_model.h"
 #include "morse/unit_widths.h"
 
@@ -71,16 +73,11 @@ WirePacket packetOf(std::string_view line, int number) {
   return packet;
 }
 
-// Where a space ends a word: the kit's letter-to-word boundary times the element, taken
-// as the lower quartile of the marks (mostly dots in any text).
+// Where a space ends a word: the kit's letter-to-word boundary times the element a
+// recorder would start from.
 float wordSpaceLimitMs(std::span<const std::int16_t> values, morse::CodeForm form) {
-  std::vector<std::int16_t> marks;
-  std::copy_if(values.begin(), values.end(), std::back_inserter(marks), [](std::int16_t v) { return v > 0; });
-  if (marks.empty()) return 0;
-  const auto quartile = marks.begin() + static_cast<std::ptrdiff_t>(marks.size() / 4);
-  std::nth_element(marks.begin(), quartile, marks.end());
   const morse::Boundaries boundaries = morse::deriveBoundaries(morse::kitWidths(form), form);
-  return boundaries.letterWordSpace.value * static_cast<float>(*quartile);
+  return boundaries.letterWordSpace.value * morse::startingUnitMs(values);
 }
 
 std::string packetLine(long long timestampMs, const WireIdentity& identity, const std::string& station,
@@ -121,6 +118,31 @@ std::vector<StationKeying> stationKeying(std::vector<WirePacket> packets) {
     }
   }
   return stations;
+}
+
+WireStations wireStations(std::string_view text) {
+  const std::vector<StationKeying> stations = stationKeying(readWirePackets(text));
+  if (stations.empty()) throw ConversionError(0, "no code packet in it: an empty recording");
+  WireStations result;
+  for (const StationKeying& s : stations) {
+    if (std::none_of(s.signedMs.begin(), s.signedMs.end(), [](long long ms) { return ms > 0; })) {
+      result.silent.push_back(s.station);
+    } else {
+      result.keyed.push_back({s.station, recordingValues(s.signedMs)});
+    }
+  }
+  if (result.keyed.empty()) throw ConversionError(0, "no key-down time in it: an empty recording");
+  return result;
+}
+
+std::string stationFileName(std::string_view station) {
+  std::string name;
+  for (const char c : station) {
+    const bool kept = std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+    if (kept || (!name.empty() && name.back() != '_')) name += kept ? c : '_';
+  }
+  while (!name.empty() && name.back() == '_') name.pop_back();
+  return name.empty() ? "station" : name;
 }
 
 std::string wireRecordingText(std::span<const std::int16_t> values, morse::CodeForm form,

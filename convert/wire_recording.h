@@ -40,6 +40,24 @@ struct StationKeying {
 // The stations in the order they first sent.
 std::vector<StationKeying> stationKeying(std::vector<WirePacket> packets);
 
+struct StationRecording {
+  std::string station;
+  std::vector<std::int16_t> values;  // as a recording file holds them
+};
+
+struct WireStations {
+  std::vector<StationRecording> keyed;  // in the order they first sent
+  std::vector<std::string> silent;      // the stations that only latched and unlatched
+};
+
+// Every station of a wire recording as a recording of its own; ConversionError naming
+// the line of a malformed packet, or for a text in which no station keyed.
+WireStations wireStations(std::string_view text);
+
+// A station id as part of a file name: letters, digits, "-" and "_", each run of
+// anything else one "_".
+std::string stationFileName(std::string_view station);
+
 struct WireIdentity {
   long long startMs = 0;  // the time stamp of the first packet
   int wire = 1;

@@ -11,8 +11,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uintmax_t largestTextBytes = 1 << 20;
-
 std::string trimmed(std::string text) {
   const std::size_t first = text.find_first_not_of(" \t\r");
   if (first == std::string::npos) return "";
@@ -74,15 +72,16 @@ std::optional<fs::path> textBeside(const fs::path& recording) {
   return std::nullopt;
 }
 
-std::variant<std::string, std::string> readTextBytes(const fs::path& file) {
+std::variant<std::string, std::string> readTextBytes(const fs::path& file, std::uintmax_t largest) {
   std::error_code error;
   const fs::file_status status = fs::status(file, error);
   if (!fs::exists(status)) return std::variant<std::string, std::string>(std::in_place_index<1>, "no such file");
   if (fs::is_directory(status)) {
     return std::variant<std::string, std::string>(std::in_place_index<1>, "is a folder, not a text");
   }
-  if (fs::is_regular_file(status) && fs::file_size(file, error) > largestTextBytes) {
-    return std::variant<std::string, std::string>(std::in_place_index<1>, "the text is larger than 1 MB");
+  if (fs::is_regular_file(status) && fs::file_size(file, error) > largest) {
+    return std::variant<std::string, std::string>(std::in_place_index<1>,
+                                                  "larger than " + std::to_string(largest >> 20) + " MB");
   }
   std::ifstream in(file, std::ios::binary);
   if (!in) {

@@ -3,6 +3,7 @@
 // or the text of the same name beside the recording (IM-12.TXT for IM-12.DAT).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -28,7 +29,10 @@ std::variant<std::vector<LogEntry>, LogRefusal> readPracticeLog(const std::files
 // The text beside a recording: its name with .TXT (or .txt) for .DAT.
 std::optional<std::filesystem::path> textBeside(const std::filesystem::path& recording);
 
-// The bytes of a text file, or why not: a folder, a missing file, one over 1 MB.
-std::variant<std::string, std::string> readTextBytes(const std::filesystem::path& file);
+inline constexpr std::uintmax_t largestTextBytes = 1 << 20;
+
+// The bytes of a text file, or why not: a folder, a missing file, one over `largest`.
+std::variant<std::string, std::string> readTextBytes(const std::filesystem::path& file,
+                                                     std::uintmax_t largest = largestTextBytes);
 
 }  // namespace report

@@ -148,17 +148,18 @@ RecordingAnalysis analyseRecordingFile(const AnalysisRequest& request) {
   const std::string recordingName = std::string(names.filePrefix) + "RPT.DAT";
 
   std::error_code error;
-  if (!fs::is_regular_file(request.recordingFile, error)) {
+  if (!request.recording && !fs::is_regular_file(request.recordingFile, error)) {
     analysis.failure = failureOf(console::error::file_not_found, request.recordingFile.string());
     return analysis;
   }
-  if (const std::optional<std::string> detail = notARecording(request.recordingFile)) {
+  if (const std::optional<std::string> detail =
+          request.recording ? std::nullopt : notARecording(request.recordingFile)) {
     analysis.failure = failureOf(console::error::input_past_end, request.recordingFile.string());
     analysis.failure->detail = *detail;
     return analysis;
   }
   ScratchFolder folder;
-  analysis.failure = copyAs(request.recordingFile, folder.path() / recordingName);
+  if (!request.recording) analysis.failure = copyAs(request.recordingFile, folder.path() / recordingName);
   if (!analysis.failure) analysis.failure = copyAs(request.settingsFile, folder.path() / names.settingsFile);
   if (analysis.failure) return analysis;
 
@@ -189,6 +190,7 @@ RecordingAnalysis analyseRecordingFile(const AnalysisRequest& request) {
     }
   };
   try {
+    if (request.recording) morse::saveRecording(console, recordingName, *request.recording);
     console.clear_screen();
     console.set_graphics_mode();
     console.set_color(7);

@@ -7,8 +7,12 @@
 #include <ostream>
 #include <sstream>
 
+#include "convert/conversion_error.h"
+#include "convert/wire_recording.h"
 #include "morse/code_table.h"
 #include "morse/timing_model.h"
+#include "morse/unit_widths.h"
+#include "recorder/recording_replay.h"
 #include "report/decoded_recording.h"
 #include "report/html_page.h"
 #include "report/output_file.h"
@@ -31,8 +35,18 @@ std::optional<morse::CodeForm> formFromName(const fs::path& file) {
   return std::nullopt;
 }
 
-std::optional<morse::CodeForm> formOf(const ReportOptions& options, const fs::path& file) {
-  return options.form ? options.form : formFromName(file);
+// The wire program carries American Morse.
+constexpr morse::CodeForm wireRecordingForm = morse::CodeForm::American;
+
+bool isWireRecording(const fs::path& file) {
+  std::string extension = file.extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == ".json" || extension == ".jsonl";
+}
+
+std::optional<morse::CodeForm> formOf(const ReportOptions& options, const fs::path& file, bool wire = false) {
+  if (options.form) return options.form;
+  return wire ? std::optional(wireRecordingForm) : formFromName(file);
 }
 
 // --settings, else the code form's settings file beside the recording, else the kit's.
@@ -99,9 +113,63 @@ struct PlannedRecording {
   std::optional<fs::path> textFile;
   std::string date;
   std::optional<IntendedText> text;
+  // A station of a wire recording: its values, and the wire file they came from.
+  std::optional<morse::Recording> recording;
+  fs::path source;
 };
 
-std::optional<std::vector<PlannedRecording>> planRecordings(const ReportOptions& options, std::ostream& errors) {
+// A station of a wire recording as a recording file holds it, with the speeds a
+// recorder would have saved, so that the analysis starts as for one keyed here.
+morse::Recording stationRecording(const convert::StationRecording& station, morse::CodeForm form) {
+  const recorder::ReplayedRecording replayed =
+      recorder::replayRecording(form, morse::kitWidths(form), morse::startingUnitMs(station.values), station.values);
+  morse::Recording recording;
+  recording.count = static_cast<int>(station.values.size()) + 1;
+  recording.characterSpeed = replayed.statistics.characterSpeed;
+  recording.wordSpeed = replayed.statistics.wordSpeed;
+  recording.durations.insert(recording.durations.end(), station.values.begin(), station.values.end());
+  recording.durations.push_back(0);
+  return recording;
+}
+
+// Every station of a wire recording that keyed, as a recording of its own named after
+// the file and the station as fist-convert names them; false when the file cannot be read.
+bool planWireRecording(const ReportOptions& options, const PlannedRecording& wire, std::vector<PlannedRecording>& plan,
+                       std::ostream& errors) {
+  constexpr std::uintmax_t largestWireBytes = std::uintmax_t{1} << 30;
+  const std::variant<std::string, std::string> contents = readTextBytes(wire.file, largestWireBytes);
+  if (contents.index() == 1) {
+    errors << "fistlab-report: " << wire.file.string() << ": cannot read the wire recording (" << std::get<1>(contents)
+           << ")\n";
+    return false;
+  }
+  convert::WireStations stations;
+  try {
+    stations = convert::wireStations(std::get<0>(contents));
+  } catch (const convert::ConversionError& error) {
+    errors << "fistlab-report: " << convert::describe(error, wire.file.string()) << "\n";
+    return false;
+  }
+  for (const std::string& station : stations.silent) {
+    errors << "fistlab-report: " << wire.file.string() << ": station \"" << station
+           << "\" sent no key-down time: left out\n";
+  }
+  const morse::CodeForm form = options.form.value_or(wireRecordingForm);
+  for (const convert::StationRecording& station : stations.keyed) {
+    PlannedRecording p = wire;
+    p.file = wire.file.parent_path() / (wire.file.stem().string() + "-" + convert::stationFileName(station.station) +
+                                        wire.file.extension().string());
+    p.recording = stationRecording(station, form);
+    p.source = wire.file;
+    plan.push_back(std::move(p));
+  }
+  return true;
+}
+
+// The recordings to report, a wire recording's stations each apart; `failed` when a
+// wire recording cannot be read.
+std::optional<std::vector<PlannedRecording>> planRecordings(const ReportOptions& options, bool& failed,
+                                                            std::ostream& errors) {
   std::vector<LogEntry> log;
   if (options.textsLog) {
     auto read = readPracticeLog(*options.textsLog);
@@ -111,21 +179,29 @@ std::optional<std::vector<PlannedRecording>> planRecordings(const ReportOptions&
     }
     log = std::get<std::vector<LogEntry>>(std::move(read));
   }
-  std::vector<PlannedRecording> plan;
+  std::vector<PlannedRecording> named;
   if (options.recordings.empty()) {
-    for (const LogEntry& e : log) plan.push_back({e.recording, e.text, e.date, std::nullopt});
+    for (const LogEntry& e : log) named.push_back({e.recording, e.text, e.date, std::nullopt, std::nullopt, {}});
   }
   std::map<fs::path, const LogEntry*> logged;
   for (const LogEntry& e : log) logged.emplace(sameFile(e.recording), &e);
   for (const fs::path& file : options.recordings) {
     const auto found = logged.find(sameFile(file));
     if (found == logged.end()) {
-      plan.push_back({file, std::nullopt, "", std::nullopt});
+      named.push_back({file, std::nullopt, "", std::nullopt, std::nullopt, {}});
     } else {
-      plan.push_back({file, found->second->text, found->second->date, std::nullopt});
+      named.push_back({file, found->second->text, found->second->date, std::nullopt, std::nullopt, {}});
     }
   }
-  if (plan.empty()) {
+  std::vector<PlannedRecording> plan;
+  for (PlannedRecording& p : named) {
+    if (!isWireRecording(p.file)) {
+      plan.push_back(std::move(p));
+    } else if (!planWireRecording(options, p, plan, errors)) {
+      failed = true;
+    }
+  }
+  if (plan.empty() && !failed) {
     errors << "fistlab-report: no recording to report\n";
     return std::nullopt;
   }
@@ -138,9 +214,10 @@ bool readTexts(const ReportOptions& options, std::vector<PlannedRecording>& plan
   std::map<fs::path, std::variant<std::string, std::string>> files;
   bool ok = true;
   for (PlannedRecording& p : plan) {
-    const std::optional<morse::CodeForm> form = formOf(options, p.file);
+    const bool wire = p.recording.has_value();
+    const std::optional<morse::CodeForm> form = formOf(options, p.file, wire);
     std::optional<fs::path> source = options.textFile ? options.textFile : p.textFile;
-    if (!options.text && !source) source = textBeside(p.file);
+    if (!options.text && !source) source = textBeside(wire ? p.source : p.file);
     if ((!options.text && !source) || !form) continue;
     std::string name = "--text-string";
     std::string bytes;
@@ -182,7 +259,8 @@ bool outputsClash(const ReportOptions& options, const std::vector<PlannedRecordi
                   std::ostream& errors) {
   std::map<fs::path, std::string> inputs;
   for (const PlannedRecording& p : plan) {
-    inputs.emplace(sameFile(p.file), p.file.string());
+    const fs::path& read = p.recording ? p.source : p.file;
+    inputs.emplace(sameFile(read), read.string());
     if (p.textFile) inputs.emplace(sameFile(*p.textFile), p.textFile->string());
   }
   for (const auto& input : {options.textFile, options.textsLog, options.settingsFile}) {
@@ -329,8 +407,9 @@ class ReportWriter {
 
 std::optional<ReportedRecording> reportRecording(const ReportOptions& options, const fs::path& file,
                                                  const std::optional<IntendedText>& text, Pictures pictures,
-                                                 std::ostream& errors) {
-  const std::optional<morse::CodeForm> form = formOf(options, file);
+                                                 std::ostream& errors,
+                                                 const std::optional<morse::Recording>& recording) {
+  const std::optional<morse::CodeForm> form = formOf(options, file, recording.has_value());
   if (!form) {
     errors << "fistlab-report: " << file.string()
            << ": the code form is not known: the name does not begin with AM- or IM- (give --form)\n";
@@ -339,7 +418,7 @@ std::optional<ReportedRecording> reportRecording(const ReportOptions& options, c
   ReportedRecording r;
   r.file = file;
   r.settingsFile = settingsFor(options, file, *form);
-  r.analysis = analyseRecordingFile({file, *form, r.settingsFile, options.choices, pictures});
+  r.analysis = analyseRecordingFile({file, *form, r.settingsFile, options.choices, pictures, recording});
   if (const auto& failure = r.analysis.failure) {
     errors << "fistlab-report: " << (failure->file.empty() ? file.string() : failure->file) << ": error "
            << failure->number << ", " << failure->meaning;
@@ -369,17 +448,18 @@ std::optional<ReportedRecording> reportRecording(const ReportOptions& options, c
 }
 
 int runReport(const ReportOptions& options, std::ostream& errors) {
-  std::optional<std::vector<PlannedRecording>> plan = planRecordings(options, errors);
+  bool failed = false;
+  std::optional<std::vector<PlannedRecording>> plan = planRecordings(options, failed, errors);
   if (!plan || !readTexts(options, *plan, errors)) return exitStatus::badCommandLine;
-  const bool several = plan->size() > 1;
+  const bool several = plan->size() > 1 || options.recordings.size() > 1;
   if (outputsClash(options, *plan, several, errors)) return exitStatus::badCommandLine;
 
   ReportWriter writer(options, several);
   bool written = writer.open(errors);
   const Pictures pictures = options.pictures || options.html ? Pictures::Capture : Pictures::Skip;
-  bool failed = false;
   for (PlannedRecording& p : *plan) {
-    std::optional<ReportedRecording> r = reportRecording(options, p.file, p.text, pictures, errors);
+    std::optional<ReportedRecording> r = reportRecording(options, p.file, p.text, pictures, errors, p.recording);
+    p.recording.reset();
     p.text.reset();
     if (!r) {
       failed = true;

@@ -39,10 +39,12 @@ inline constexpr int badCommandLine = 2;  // also a text or practice log that ca
 }  // namespace exitStatus
 
 // One recording analysed as the options ask; nullopt, with the reason on `errors`,
-// when it cannot be.
+// when it cannot be. A `recording` given is analysed under the file's name instead of
+// the file (a station of a wire recording).
 std::optional<ReportedRecording> reportRecording(const ReportOptions& options, const std::filesystem::path& file,
                                                  const std::optional<IntendedText>& text, Pictures pictures,
-                                                 std::ostream& errors);
+                                                 std::ostream& errors,
+                                                 const std::optional<morse::Recording>& recording = std::nullopt);
 
 // Writes what the options ask for; every recording that fails is named on `errors`
 // with the reason, and the others are still reported.

@@ -180,34 +180,27 @@ std::vector<std::int16_t> valuesOf(std::span<const long long> signedMs, const fs
 
 std::vector<Keying> wireKeyings(const Options& options) {
   const std::string text = readText(options.input);
-  std::vector<convert::StationKeying> stations;
   try {
-    stations = convert::stationKeying(convert::readWirePackets(text));
+    if (options.station) {
+      const std::vector<convert::StationKeying> stations = convert::stationKeying(convert::readWirePackets(text));
+      const auto chosen = std::find_if(stations.begin(), stations.end(),
+                                       [&](const convert::StationKeying& s) { return s.station == *options.station; });
+      if (chosen != stations.end())
+        return {{chosen->station, valuesOf(chosen->signedMs, options.input, chosen->station)}};
+      std::string held;
+      for (const convert::StationKeying& s : stations) held += (held.empty() ? "\"" : ", \"") + s.station + "\"";
+      throw Failure{options.input.string() + ": no station \"" + *options.station + "\" in it" +
+                    (held.empty() ? "" : " (it holds " + held + ")")};
+    }
+    const convert::WireStations stations = convert::wireStations(text);
+    for (const std::string& station : stations.silent)
+      std::printf("station \"%s\" sent no key-down time: left out\n", station.c_str());
+    std::vector<Keying> keyings;
+    for (const convert::StationRecording& s : stations.keyed) keyings.push_back({s.station, s.values});
+    return keyings;
   } catch (const convert::ConversionError& error) {
     throw Failure{convert::describe(error, options.input.string())};
   }
-  if (stations.empty()) throw Failure{options.input.string() + ": no code packet in it: an empty recording"};
-  if (options.station) {
-    const auto chosen = std::find_if(stations.begin(), stations.end(),
-                                     [&](const convert::StationKeying& s) { return s.station == *options.station; });
-    if (chosen == stations.end()) {
-      std::string held;
-      for (const convert::StationKeying& s : stations) held += (held.empty() ? "\"" : ", \"") + s.station + "\"";
-      throw Failure{options.input.string() + ": no station \"" + *options.station + "\" in it (it holds " + held + ")"};
-    }
-    return {{chosen->station, valuesOf(chosen->signedMs, options.input, chosen->station)}};
-  }
-  std::vector<Keying> keyings;
-  for (const convert::StationKeying& s : stations) {
-    if (stations.size() > 1 &&
-        std::none_of(s.signedMs.begin(), s.signedMs.end(), [](long long ms) { return ms > 0; })) {
-      std::printf("station \"%s\" sent no key-down time: left out\n", s.station.c_str());
-      continue;
-    }
-    keyings.push_back({s.station, valuesOf(s.signedMs, options.input, s.station)});
-  }
-  if (keyings.empty()) throw Failure{options.input.string() + ": no key-down time in it: an empty recording"};
-  return keyings;
 }
 
 Input recordingInput(const fs::path& file) {
@@ -246,17 +239,6 @@ Input readInput(const Options& options, Kind kind) {
   throw UnreadableInput{options.input.string() + ": a sound file is made into a recording by fist-from-audio"};
 }
 
-// A station id as part of a file name: letters, digits, "-" and "_", the rest "_".
-std::string nameSafe(const std::string& station) {
-  std::string safe;
-  for (const char c : station) {
-    const bool kept = std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
-    if (kept || (!safe.empty() && safe.back() != '_')) safe += kept ? c : '_';
-  }
-  while (!safe.empty() && safe.back() == '_') safe.pop_back();
-  return safe.empty() ? "station" : safe;
-}
-
 struct Output {
   std::string name;  // in the output's folder
   std::string station;
@@ -271,7 +253,7 @@ std::vector<Output> outputsOf(const Input& input, const Options& options, Kind k
   for (const Keying& keying : input.keyings) {
     std::string name = stem;
     if (input.keyings.size() > 1) {
-      name += "-" + nameSafe(keying.station);
+      name += "-" + convert::stationFileName(keying.station);
       std::string key = name;
       for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
       if (const int n = ++used[key]; n > 1) name += "-" + std::to_string(n);
@@ -429,6 +411,12 @@ int main(int argc, char** argv) {
           ->check(CLI::Range(8000, 192000))
           ->type_name("HZ");
   app.add_flag("--force", options.force, "write over an existing OUT");
+  app.footer(
+      "Exit status:\n"
+      "  0  every file was written\n"
+      "  1  the input holds a fault (named with its line) or a file could not be written;\n"
+      "     nothing is written then\n"
+      "  2  a bad command line, or an input that cannot be read\n");
   if (const std::optional<int> status = command.parse(argc, argv)) return *status;
   if (wpmOption->count() > 0) options.speeds = givenSpeeds;
 

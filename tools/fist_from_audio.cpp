@@ -17,6 +17,7 @@
 #include "console/console_error.h"
 #include "morse/code_form.h"
 #include "morse/recording.h"
+#include "morse/timing_model.h"
 #include "morse/unit_widths.h"
 #include "programs/main/command_line.h"
 #include "recorder/key_capture.h"
@@ -46,27 +47,6 @@ std::vector<std::int16_t> durationsOf(const std::vector<tone::KeyEdge>& edges) {
     values.push_back(recorder::storedMilliseconds(edges[i].state == tone::KeyState::Down ? ms : -ms));
   }
   return values;
-}
-
-// The element length a recorder would be told at its speed prompt: the mean of the
-// marks below the geometric middle of the shortest and longest (the dots), or of all
-// marks when they are all of one kind.
-float startingUnitMs(const std::vector<std::int16_t>& values) {
-  std::vector<float> marks;
-  for (const std::int16_t value : values)
-    if (value > 0) marks.push_back(value);
-  if (marks.empty()) return 0;
-  const auto [shortest, longest] = std::minmax_element(marks.begin(), marks.end());
-  const float middle = std::sqrt(*shortest * *longest);
-  const bool twoKinds = *longest > 2 * *shortest;
-  float sum = 0;
-  int count = 0;
-  for (const float mark : marks) {
-    if (twoKinds && mark >= middle) continue;
-    sum += mark;
-    ++count;
-  }
-  return sum / static_cast<float>(count);
 }
 
 }  // namespace
@@ -103,7 +83,7 @@ int main(int argc, char** argv) {
         haveSettings ? morse::readUnitWidths(disk.console(), form, morse::SettingsPart::WithCorrection)
                      : morse::kitWidths(form);
     const recorder::ReplayedRecording recording =
-        recorder::replayRecording(form, widths, startingUnitMs(durations), durations);
+        recorder::replayRecording(form, widths, morse::startingUnitMs(durations), durations);
     morse::saveRecording(disk.console(), output.filename().string(), recording.statistics.characterSpeed,
                          recording.statistics.wordSpeed, recording.values);
 

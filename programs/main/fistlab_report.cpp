@@ -70,7 +70,9 @@ void addOptions(command_line::Command& command, report::ReportOptions& options) 
       "  1  a recording could not be analysed (the error's number, meaning and file on\n"
       "     stderr) or a file could not be written; the others are still reported\n"
       "  2  a bad command line, or a text or practice log that cannot be read or sent\n");
-  app.add_option("FILE.DAT", options.recordings, "Recordings (AM-*.DAT or IM-*.DAT)")->type_name("");
+  app.add_option("FILE.DAT", options.recordings,
+                 "Recordings (AM-*.DAT or IM-*.DAT), or wire-program recordings (.json) with a section per station")
+      ->type_name("");
   CLI::Option* const textFile =
       app.add_option("--text", options.textFile, "A file with the text that was meant to be sent")->type_name("FILE");
   CLI::Option* const textString =
