@@ -121,10 +121,10 @@ TEST_F(SdlHostTest, CtrlAndBracketsCloseTheKeyAndCtrlHeldDoesNotSpoilTyping) {
   for (const SDL_Scancode key : {SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL}) {
     push_key(key, SDLK_UNKNOWN);
     host().pump_events();
-    EXPECT_TRUE(game_port_key_down(machine()));
+    EXPECT_TRUE(key_down_now());
     push_key(key, SDLK_UNKNOWN, KMOD_NONE, SDL_KEYUP);
     host().pump_events();
-    EXPECT_FALSE(game_port_key_down(machine()));
+    EXPECT_FALSE(key_down_now());
   }
   // `[` and `]` hold the key together; outside a reply their text is not typed.
   push_key(SDL_SCANCODE_LEFTBRACKET, SDLK_LEFTBRACKET);
@@ -133,11 +133,11 @@ TEST_F(SdlHostTest, CtrlAndBracketsCloseTheKeyAndCtrlHeldDoesNotSpoilTyping) {
   push_text("]");
   push_key(SDL_SCANCODE_LEFTBRACKET, SDLK_LEFTBRACKET, KMOD_NONE, SDL_KEYUP);
   host().pump_events();
-  EXPECT_TRUE(game_port_key_down(machine()));
+  EXPECT_TRUE(key_down_now());
   EXPECT_FALSE(machine().pop_key());
   push_key(SDL_SCANCODE_RIGHTBRACKET, SDLK_RIGHTBRACKET, KMOD_NONE, SDL_KEYUP);
   host().pump_events();
-  EXPECT_FALSE(game_port_key_down(machine()));
+  EXPECT_FALSE(key_down_now());
 
   // Letters typed into a reply while a Ctrl key is held as the hand key: SDL gives no
   // text for Ctrl and a letter, and a control character would be no answer.
@@ -173,7 +173,7 @@ TEST_F(SdlHostTest, WithoutTheKeyboardAsKeySpaceAndCtrlAreKeysLikeAnyOther) {
   push_key(SDL_SCANCODE_LCTRL, SDLK_LCTRL);
   push_key(SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL);
   host().pump_events();
-  EXPECT_FALSE(game_port_key_down(machine()));
+  EXPECT_FALSE(key_down_now());
   const auto typed = machine().pop_key();
   ASSERT_TRUE(typed);
   EXPECT_EQ(typed->character, ' ');
@@ -191,7 +191,7 @@ TEST_F(SdlHostTest, ASourceThatCannotBeOpenedIsNamedAndTheOthersStillWork) {
   EXPECT_NE(host().warnings().find("no MIDI key \"no such port\": "), std::string::npos) << host().warnings();
   push_key(SDL_SCANCODE_SPACE, SDLK_SPACE);
   host().pump_events();
-  EXPECT_TRUE(game_port_key_down(machine()));
+  EXPECT_TRUE(key_down_now());
 }
 
 // A keyed tone at the microphone, through SDL's capture (the disk driver reading a
