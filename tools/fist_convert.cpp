@@ -286,7 +286,7 @@ std::vector<Output> outputsOf(const Input& input, const Options& options, Kind k
 tone::AudioSignal keyedTone(std::span<const std::int16_t> values, const Options& options) {
   constexpr double leadInSeconds = 0.5;
   const std::vector<int> durations(values.begin(), values.end());
-  tone::KeyedSignalSpec spec;
+  tone::KeyedSignalDescription spec;
   spec.sample_rate_hz = options.rateHz;
   spec.tone_hz = options.toneHz;
   spec.ramp_seconds = 0.005;

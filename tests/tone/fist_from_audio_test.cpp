@@ -45,7 +45,7 @@ TEST_F(FistFromAudioTest, APlayedRecordingComesBackValueByValue) {
     played.push_back(static_cast<int>(std::ceil(ms / tick_ms) * tick_ms) * (original[i] > 0 ? 1 : -1));
   }
   const std::vector<KeyEdge> edges = edges_of_durations(played, 0.5);
-  KeyedSignalSpec spec;
+  KeyedSignalDescription spec;
   spec.tone_hz = sidetone_hz;
   spec.signal_to_noise_db = 25;
   spec.seconds = edges.back().at_seconds + 1;

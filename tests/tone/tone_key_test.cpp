@@ -36,11 +36,11 @@ double worst_error_ms(const std::vector<KeyEdge>& truth, const std::vector<KeyEd
 
 struct SignalCase {
   std::string name;
-  KeyedSignalSpec spec;
+  KeyedSignalDescription spec;
 };
 
-KeyedSignalSpec with(auto change) {
-  KeyedSignalSpec spec;
+KeyedSignalDescription with(auto change) {
+  KeyedSignalDescription spec;
   change(spec);
   return spec;
 }
@@ -49,7 +49,7 @@ class ToneKeyTest : public ::testing::TestWithParam<SignalCase> {};
 
 TEST_P(ToneKeyTest, FindsEveryElementWithinTwoMilliseconds) {
   const std::vector<KeyEdge> truth = sample_keying();
-  KeyedSignalSpec spec = GetParam().spec;
+  KeyedSignalDescription spec = GetParam().spec;
   spec.seconds = truth.back().at_seconds + 0.5;
   const AudioSignal signal = keyed_signal(truth, spec);
 
