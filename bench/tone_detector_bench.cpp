@@ -72,7 +72,7 @@ const char* name_of(Impairment impairment) {
 }
 
 struct Row {
-  double snr_db;
+  double snr_db;  // at the fade's peak
   double wpm;
   Impairment impairment;
 };
@@ -150,6 +150,7 @@ void print_table() {
   rows.push_back({3, 25, Impairment::None});
   for (Impairment impairment : {Impairment::Fade, Impairment::Drift, Impairment::Carrier, Impairment::Neighbour})
     rows.push_back({20, 25, impairment});
+  rows.push_back({30, 25, Impairment::Fade});
   std::mt19937_64 random(table_seed);
   std::vector<std::string> notes;  // files of which much was lost
   std::printf("tone key, seed %llu, %d files of 30 s at 16 kHz a row: found, p95 error, mean mark bias\n",
