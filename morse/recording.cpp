@@ -11,9 +11,6 @@ namespace morse {
 
 namespace {
 
-// The most negative duration that "#####" holds without the overflow form.
-constexpr std::int16_t longestWritableSpace = -9999;
-
 constexpr int valuesPerLine = 12;
 
 int readCount(console::Console& console) {
@@ -60,7 +57,7 @@ void writeRecording(console::Console& console, float characterSpeed, float wordS
     console.end_line();
     int onLine = 1;
     for (const std::int16_t value : values) {
-      console.write_using("#####", std::max(value, longestWritableSpace));
+      console.write_using("#####", std::max(value, longestRecordedSpaceMs));
       if (++onLine == valuesPerLine + 1) {
         console.end_line();
         onLine = 1;

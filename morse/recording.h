@@ -16,6 +16,9 @@ namespace morse {
 // Data values a recording can hold besides its closing 0: the recorders' store.
 inline constexpr int maxRecordingValues = 10000;
 
+// The longest space a recording holds: "#####" takes -9999 without the overflow form.
+inline constexpr std::int16_t longestRecordedSpaceMs = -9999;
+
 // The count is a 16-bit integer: the analyzers load any recording up to that size,
 // also one made by another tool that is larger than the recorders' store.
 inline constexpr int maxLoadableCount = 32767;

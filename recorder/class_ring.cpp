@@ -25,4 +25,12 @@ double ringMeanDouble(const ClassRing& ring) {
   return sum / ringSize;
 }
 
+std::optional<double> ringMeasuredMean(const ClassRing& ring) {
+  const int count = ring.full ? ringSize : ring.position - 1;
+  if (count == 0) return std::nullopt;
+  double sum = 0;
+  for (int i = 0; i < count; ++i) sum += ring.slots[static_cast<std::size_t>(i)];
+  return sum / count;
+}
+
 }  // namespace recorder

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "morse/element_class.h"
 
@@ -23,6 +24,8 @@ void addToRing(ClassRing& ring, int valueMs);
 // Sum of the five slots divided by 5, unfilled slots counting as 0.
 float ringMean(const ClassRing& ring);
 double ringMeanDouble(const ClassRing& ring);
+// The mean of the values written so far (all five once full); none before the first.
+std::optional<double> ringMeasuredMean(const ClassRing& ring);
 
 // The histories the recorders keep, by class: none for the long dashes, and none for
 // the element long space in International.

@@ -36,6 +36,6 @@ void FastClock::restoreTimeBase() {
   fast_ = false;
 }
 
-float FastClock::now() { return unwrappedSeconds(unwrap_, console_.seconds_since_midnight() * fastClockScale); }
+float FastClock::nowSeconds() { return unwrappedSeconds(unwrap_, console_.seconds_since_midnight() * fastClockScale); }
 
 }  // namespace recorder

@@ -35,7 +35,7 @@ class FastClock {
   // The normal rate again, with divisor 65535 as the recorders have always set it.
   void restoreTimeBase();
   // Seconds of the fast clock: tick count x 2386 / 1193180.
-  float now();
+  float nowSeconds();
 
  private:
   console::Console& console_;

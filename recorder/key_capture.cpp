@@ -59,38 +59,38 @@ bool recordMark(CaptureState& capture, const ClassLimits& limits, std::int16_t v
   return true;
 }
 
-KeyClosedOutcome onKeyClosed(CaptureState& capture, const ClassLimits& limits, float now) {
+KeyClosedOutcome onKeyClosed(CaptureState& capture, const ClassLimits& limits, float nowSeconds) {
   KeyClosedOutcome outcome;
   if (!capture.keyDown) {
-    capture.markStart = now;
+    capture.markStartSeconds = nowSeconds;
     capture.keyDown = true;
     outcome.markBegan = true;
     if (capture.waitingForFirstMark) {
       capture.waitingForFirstMark = false;
-      capture.recordingStart = now;
+      capture.recordingStartSeconds = nowSeconds;
     } else {
-      const float gap = (capture.markStart - capture.markEnd) - capture.correctionMs / 1000;
+      const float gap = (capture.markStartSeconds - capture.markEndSeconds) - capture.correctionMs / 1000;
       // A space shorter than the correction is stored as 0, never as a positive
       // value that would read as a mark.
       outcome.space = recordSpace(capture, limits, std::min<std::int16_t>(storedMilliseconds(-1000 * gap), 0));
     }
   }
-  capture.lastClosedTime = now;
+  capture.lastClosedSeconds = nowSeconds;
   return outcome;
 }
 
-bool pollRelease(CaptureState& capture, const ClassLimits& limits, float now) {
-  if (!(now - capture.lastClosedTime > releaseAfterSeconds && capture.keyDown)) return false;
-  capture.markEnd = capture.lastClosedTime;
-  const float mark = (capture.markEnd - capture.markStart) + capture.correctionMs / 1000;
+bool pollRelease(CaptureState& capture, const ClassLimits& limits, float nowSeconds) {
+  if (!(nowSeconds - capture.lastClosedSeconds > releaseAfterSeconds && capture.keyDown)) return false;
+  capture.markEndSeconds = capture.lastClosedSeconds;
+  const float mark = (capture.markEndSeconds - capture.markStartSeconds) + capture.correctionMs / 1000;
   recordMark(capture, limits, std::max<std::int16_t>(storedMilliseconds(1000 * mark), 0));
   capture.keyDown = false;
   return true;
 }
 
-void closeRecording(CaptureState& capture, double avgLetterSpace) {
+void closeRecording(CaptureState& capture, double avgLetterSpaceMs) {
   const int last = capture.nextIndex - 1;
-  const auto closing = static_cast<std::int16_t>(console::to_integer(std::max(-2.0 * avgLetterSpace, -32768.0)));
+  const auto closing = static_cast<std::int16_t>(console::to_integer(std::max(-2.0 * avgLetterSpaceMs, -32768.0)));
   if (isMarkIndex(last)) {
     capture.markSpace[static_cast<std::size_t>(capture.nextIndex)] = closing;
     capture.nextIndex += 1;

@@ -28,12 +28,12 @@ struct CaptureState {
   int nextIndex = 1;
   bool keyDown = false;
   bool waitingForFirstMark = true;
-  float markStart = 0;       // seconds: first closed sample of the current or last mark
-  float markEnd = 0;         // seconds: last closed sample of the last completed mark
-  float lastClosedTime = 0;  // seconds: the most recent key-closed event
-  float recordingStart = 0;  // seconds: the first key closure
-  float unitMs = 0;          // element length u, adapted by the live statistics
-  float correctionMs = 0;    // added to every mark, taken from every space
+  float markStartSeconds = 0;       // seconds: first closed sample of the current or last mark
+  float markEndSeconds = 0;         // seconds: last closed sample of the last completed mark
+  float lastClosedSeconds = 0;      // seconds: the most recent key-closed event
+  float recordingStartSeconds = 0;  // seconds: the first key closure
+  float unitMs = 0;                 // element length u, adapted by the live statistics
+  float correctionMs = 0;           // added to every mark, taken from every space
   ClassHistories histories;
 };
 
@@ -53,16 +53,16 @@ struct KeyClosedOutcome {
 std::optional<SpaceLabel> recordSpace(CaptureState& capture, const ClassLimits& limits, std::int16_t value);
 bool recordMark(CaptureState& capture, const ClassLimits& limits, std::int16_t value);
 
-// A key-closed event at time `now` (seconds).
-KeyClosedOutcome onKeyClosed(CaptureState& capture, const ClassLimits& limits, float now);
+// A key-closed event at `nowSeconds` of the fast clock.
+KeyClosedOutcome onKeyClosed(CaptureState& capture, const ClassLimits& limits, float nowSeconds);
 
-// Looks for the release of the key at time `now`; true when a mark has just been
+// Looks for the release of the key at `nowSeconds`; true when a mark has just been
 // stored (sound the release).
-bool pollRelease(CaptureState& capture, const ClassLimits& limits, float now);
+bool pollRelease(CaptureState& capture, const ClassLimits& limits, float nowSeconds);
 
 // Ends the recording with a space of twice the mean letter space: it replaces a
 // space at the end (or fills index 0 when nothing was recorded) and follows a mark.
-void closeRecording(CaptureState& capture, double avgLetterSpace);
+void closeRecording(CaptureState& capture, double avgLetterSpaceMs);
 
 // Entries 1 .. nextIndex - 1.
 std::span<const std::int16_t> recordedValues(const CaptureState& capture);

@@ -86,7 +86,7 @@ std::vector<std::string> americanStatistics(morse::CodeForm form, double m1, Cap
   const double longSpace = ringMeanDouble(h[C::ElementLongSpace]);
   const double letterSpace = ringMeanDouble(h[C::LetterSpace]);
   const double wordSpace = ringMeanDouble(h[C::WordSpace]);
-  st.avgLetterSpace = letterSpace;
+  st.avgLetterSpaceMs = letterSpace;
   if (takeFresh(h[C::ElementLongSpace]))
     f[C::ElementLongSpace] = spaceFigures(h[C::ElementLongSpace], longSpace, 2, m1, u);
   if (takeFresh(h[C::LetterSpace])) f[C::LetterSpace] = spaceFigures(h[C::LetterSpace], letterSpace, 3, m1, u);
@@ -104,6 +104,19 @@ std::vector<std::string> americanStatistics(morse::CodeForm form, double m1, Cap
   return lines;
 }
 
+// The standard-word speed of a recording whose word-space history is not full yet:
+// from the letter and word spaces measured so far, not from empty slots counted as 0
+// (which makes a short recording look fast); 0 while either is unmeasured. The screen
+// never shows it, the saved file does.
+float measuredWordSpeed(const ClassHistories& h, morse::LiveAverages means, morse::CodeForm form) {
+  const std::optional<double> letterSpace = ringMeasuredMean(h[C::LetterSpace]);
+  const std::optional<double> wordSpace = ringMeasuredMean(h[C::WordSpace]);
+  if (!letterSpace || !wordSpace) return 0;
+  means[C::LetterSpace] = *letterSpace;
+  means[C::WordSpace] = *wordSpace;
+  return morse::wordSpeed(means, form);
+}
+
 std::vector<std::string> internationalStatistics(morse::CodeForm form, double m1, CaptureState& capture,
                                                  LiveStatistics& st) {
   ClassHistories& h = capture.histories;
@@ -114,7 +127,7 @@ std::vector<std::string> internationalStatistics(morse::CodeForm form, double m1
   const double wordSpace = ringMeanDouble(h[C::WordSpace]);
   means[C::LetterSpace] = letterSpace;
   means[C::WordSpace] = wordSpace;
-  st.avgLetterSpace = letterSpace;
+  st.avgLetterSpaceMs = letterSpace;
   morse::PerClass<ClassFigures>& f = st.classes;
   const float u = capture.unitMs;
   f[C::Dot] = {quotientOrZero(m1, u), quotientOrZero(markMean(means, C::Dot), u), 0};
@@ -124,7 +137,7 @@ std::vector<std::string> internationalStatistics(morse::CodeForm form, double m1
   if (takeFresh(h[C::LetterSpace])) f[C::LetterSpace] = spaceFigures(h[C::LetterSpace], letterSpace, 3, m1, u);
   if (takeFresh(h[C::WordSpace])) {
     f[C::WordSpace] = spaceFigures(h[C::WordSpace], wordSpace, 7, m1, u);
-    st.wordSpeed = morse::wordSpeed(means, form);
+    st.wordSpeed = h[C::WordSpace].full ? morse::wordSpeed(means, form) : measuredWordSpeed(h, means, form);
   }
 
   std::vector<std::string> lines = speedLines(st);

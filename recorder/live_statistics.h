@@ -22,10 +22,12 @@ struct ClassFigures {
 
 // Results kept between refreshes; all start at 0.
 struct LiveStatistics {
-  float dotSpeed = 0;         // dots per second
-  float characterSpeed = 0;   // WPM
-  float wordSpeed = 0;        // WPM of the standard word
-  double avgLetterSpace = 0;  // ms, for the closing space
+  float dotSpeed = 0;        // dots per second
+  float characterSpeed = 0;  // WPM
+  // WPM of the standard word; International computes it from the spaces measured
+  // while its word-space history is not full (shown only once it is).
+  float wordSpeed = 0;
+  double avgLetterSpaceMs = 0;  // for the closing space
   // By class; International's dot ratio is the weighting. None for the long dashes.
   morse::PerClass<ClassFigures> classes;
 };

@@ -76,7 +76,7 @@ struct RecordingSession {
   CaptureState& capture;
   const ClassLimits& limits;
   double msPerUnitAt1Wpm = 0;
-  LiveStatistics statistics{};
+  LiveStatistics& statistics;
   float elapsedMinutes = 0;
   float elapsedSeconds = 0;
   // What the live display shows now, so that it is redrawn only when that changes.
@@ -95,7 +95,7 @@ void showSpaceLine(RecordingSession& s, SpaceLabel label) {
 // Handles the pending key-closed events, the ones posted meanwhile included.
 void takeKeyEvents(RecordingSession& s) {
   while (s.sampler.takeKeyEvent()) {
-    const KeyClosedOutcome outcome = onKeyClosed(s.capture, s.limits, s.clock.now());
+    const KeyClosedOutcome outcome = onKeyClosed(s.capture, s.limits, s.clock.nowSeconds());
     if (outcome.markBegan) s.sidetone.closureSound();
     if (outcome.space) showSpaceLine(s, *outcome.space);
   }
@@ -142,16 +142,16 @@ void runRecordingLoop(RecordingSession& s) {
     takeKeyEvents(s);
     if (s.console.poll_key() == escKey) return;
     takeKeyEvents(s);
-    const float t = s.clock.now();
+    const float nowSeconds = s.clock.nowSeconds();
     // The reading may have let ticks pass that found the key closed (the machine was
     // held up meanwhile): they come first, or a held key would read as released.
     takeKeyEvents(s);
-    if (pollRelease(s.capture, s.limits, t)) s.sidetone.releaseSound();
+    if (pollRelease(s.capture, s.limits, nowSeconds)) s.sidetone.releaseSound();
     takeKeyEvents(s);
     if (!s.capture.waitingForFirstMark && !s.capture.keyDown) {
-      const float elapsed = t - s.capture.recordingStart;
-      s.elapsedMinutes = static_cast<float>(console::floor_of(elapsed / 60));
-      s.elapsedSeconds = static_cast<float>(console::mod_of(elapsed, 60));
+      const float sinceStartSeconds = nowSeconds - s.capture.recordingStartSeconds;
+      s.elapsedMinutes = static_cast<float>(console::floor_of(sinceStartSeconds / 60));
+      s.elapsedSeconds = static_cast<float>(console::mod_of(sinceStartSeconds, 60));
       if (refreshDisplay(s)) return;
     }
     s.console.wait_for_tick();
@@ -189,7 +189,10 @@ void runRecorder(Console& console, const RecorderForm& form) {
   showSendText(console, form, names.sendTextFile);
 
   // Destroyed in reverse order on any end: the hook comes off, the speaker falls
-  // silent, the timer slows down, then the time of day is put back.
+  // silent, the timer slows down, what was keyed is kept if it was not saved, then
+  // the time of day is put back.
+  LiveStatistics statistics;
+  UnsavedRecording unsaved(console, form.codeForm, capture, statistics);
   FastClock clock(console);
   Sidetone sidetone(console, clock, mode);
   KeySampler sampler(console);
@@ -204,20 +207,18 @@ void runRecorder(Console& console, const RecorderForm& form) {
                            .sampler = sampler,
                            .capture = capture,
                            .limits = limits,
-                           .msPerUnitAt1Wpm = msPerUnitAt1Wpm};
+                           .msPerUnitAt1Wpm = msPerUnitAt1Wpm,
+                           .statistics = statistics};
   runRecordingLoop(session);
 
   sampler.disarmKeyEvents();
   sidetone.off();
-  closeRecording(capture, session.statistics.avgLetterSpace);
-  UnsavedRecording unsaved(console, form.codeForm, session.statistics.characterSpeed, session.statistics.wordSpeed,
-                           recordedValues(capture));
+  closeRecording(capture, statistics.avgLetterSpaceMs);
   offerPlayback(console, clock, sidetone, form, capture);
   clock.restoreTimeBase();
   sidetone.off();
 
-  offerSave(console, form.codeForm, session.statistics.characterSpeed, session.statistics.wordSpeed,
-            recordedValues(capture));
+  offerSave(console, form.codeForm, statistics.characterSpeed, statistics.wordSpeed, recordedValues(capture));
   unsaved.settle();
   timeOfDay.repair(session.elapsedMinutes, session.elapsedSeconds);
   console.end_program();

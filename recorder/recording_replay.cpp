@@ -20,7 +20,7 @@ ReplayedRecording replayRecording(morse::CodeForm form, const morse::UnitWidths&
       break;
     }
   }
-  closeRecording(capture, replayed.statistics.avgLetterSpace);
+  closeRecording(capture, replayed.statistics.avgLetterSpaceMs);
   const std::span<const std::int16_t> stored = recordedValues(capture);
   replayed.values.assign(stored.begin(), stored.end());
   return replayed;

@@ -39,8 +39,8 @@ void Sidetone::off() {
 void Sidetone::click(int toneHigh) {
   setPitch(toneHigh);
   on();
-  const float start = clock_.now();
-  while (!(1000 * (clock_.now() - start) > 1)) console_.wait_for_tick();
+  const float startSeconds = clock_.nowSeconds();
+  while (!(1000 * (clock_.nowSeconds() - startSeconds) > 1)) console_.wait_for_tick();
   off();
 }
 
@@ -63,9 +63,9 @@ void Sidetone::releaseSound() {
 namespace {
 
 // The clock moves only at ticks, so the wait rests from one tick to the next.
-void waitMilliseconds(console::Console& console, FastClock& clock, int milliseconds) {
-  const float start = clock.now();
-  while (!(1000 * (clock.now() - start) >= static_cast<float>(milliseconds))) console.wait_for_tick();
+void waitMilliseconds(console::Console& console, FastClock& clock, int durationMs) {
+  const float startSeconds = clock.nowSeconds();
+  while (!(1000 * (clock.nowSeconds() - startSeconds) >= static_cast<float>(durationMs))) console.wait_for_tick();
 }
 
 }  // namespace

@@ -28,17 +28,16 @@ std::string freeRecoveryName(console::Console& console, morse::CodeForm form) {
   return name;
 }
 
-UnsavedRecording::UnsavedRecording(console::Console& console, morse::CodeForm form, float characterSpeed,
-                                   float wordSpeed, std::span<const std::int16_t> values)
+UnsavedRecording::UnsavedRecording(console::Console& console, morse::CodeForm form, CaptureState& capture,
+                                   const LiveStatistics& statistics)
     : console_(console),
       form_(form),
-      characterSpeed_(characterSpeed),
-      wordSpeed_(wordSpeed),
-      values_(values),
+      capture_(capture),
+      statistics_(statistics),
       unwindingAtStart_(std::uncaught_exceptions()) {}
 
 UnsavedRecording::~UnsavedRecording() {
-  if (settled_ || std::uncaught_exceptions() <= unwindingAtStart_) return;
+  if (settled_ || capture_.waitingForFirstMark || std::uncaught_exceptions() <= unwindingAtStart_) return;
   try {
     console_.despite_break([this] { keep(); });
   } catch (...) {
@@ -48,9 +47,12 @@ UnsavedRecording::~UnsavedRecording() {
 }
 
 void UnsavedRecording::keep() {
+  // Closing twice gives the same recording: ended while keying, it is closed here
+  // as Esc closes it (a mark still held is not stored).
+  closeRecording(capture_, statistics_.avgLetterSpaceMs);
   const std::string name = freeRecoveryName(console_, form_);
   TemporaryFile temporary(console_, name);
-  morse::writeRecording(console_, characterSpeed_, wordSpeed_, values_);
+  morse::writeRecording(console_, statistics_.characterSpeed, statistics_.wordSpeed, recordedValues(capture_));
   temporary.moveOver(name);
   console_.tell_user("the recording was not saved: it is kept in " + console_.host_path(name));
 }

@@ -3,9 +3,10 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <thread>
+
+#include "hosts/sdl/audio_frames.h"
+#include "hosts/sdl/capture_device.h"
 
 namespace pc {
 namespace {
@@ -19,22 +20,18 @@ constexpr int capture_block_frames = 128;
 AudioKeySource::AudioKeySource(HandKeyTimeline& timeline, const MonotonicClock& clock, std::optional<double> tone_hz,
                                AudioPacing pacing)
     : KeySource(timeline), clock_(clock), tone_hz_(tone_hz), pacing_(pacing) {
-  SDL_AudioSpec wanted{};
-  wanted.freq = capture_rate_hz;
-  wanted.format = AUDIO_F32SYS;
-  wanted.channels = 1;
-  wanted.samples = capture_block_frames;
-  wanted.callback = &AudioKeySource::callback;
-  wanted.userdata = this;
-  SDL_AudioSpec obtained{};
-  device_ = SdlAudioDevice(SDL_OpenAudioDevice(nullptr, 1, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE));
-  if (!device_.is_open()) {
-    error_ = SDL_GetError();
+  CaptureDevice opened =
+      open_capture_device({capture_rate_hz, AUDIO_F32SYS, capture_block_frames, &AudioKeySource::callback, this});
+  if (!opened.device.is_open()) {
+    error_ = opened.error;
     return;
   }
-  sample_rate_hz_ = obtained.freq;
+  sample_rate_hz_ = opened.obtained.freq;
+  block_ns_ = frames_ns(opened.obtained.samples, sample_rate_hz_);
+  sample_clock_ = SourceClock(1e9 / sample_rate_hz_);
   key_.emplace(sample_rate_hz_, tone_hz_);
-  SDL_PauseAudioDevice(device_.id(), 0);
+  device_ = std::move(opened.device);
+  device_.start();
 }
 
 void AudioKeySource::callback(void* self, Uint8* stream, int length) {
@@ -44,19 +41,13 @@ void AudioKeySource::callback(void* self, Uint8* stream, int length) {
 
 void AudioKeySource::take(std::span<const float> samples) {
   heard_ += samples.size();
-  // A file-backed capture delivers at once; it is held to a microphone's pace.
-  if (pacing_ == AudioPacing::HeldToProgram) {
-    const auto due_ns = static_cast<std::uint64_t>(first_sample_ns_.value_or(static_cast<double>(clock_.now_ns())) +
-                                                   static_cast<double>(heard_) * 1e9 / sample_rate_hz_);
-    while (clock_.now_ns() < due_ns) std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
-  const double first_ns = static_cast<double>(clock_.now_ns()) - static_cast<double>(heard_) * 1e9 / sample_rate_hz_;
-  first_sample_ns_ = std::min(first_sample_ns_.value_or(first_ns), first_ns);
+  if (pacing_ == AudioPacing::HeldToProgram) hold_capture(clock_, sample_clock_, heard_, block_ns_);
+  sample_clock_.delivered(heard_, clock_.now_ns());
 
   edges_.clear();
   key_->push(samples, edges_);
   for (const tone::KeyEdge& edge : edges_) {
-    const double at_ns = std::max(0.0, *first_sample_ns_ + edge.at_seconds * 1e9);
+    const double at_ns = std::max(0.0, sample_clock_.placed_ns(0) + edge.at_seconds * 1e9);
     report(edge.state == tone::KeyState::Down ? KeyState::Down : KeyState::Up, static_cast<std::uint64_t>(at_ns));
   }
   samples_heard_.store(heard_, std::memory_order_release);

@@ -18,6 +18,7 @@
 #include "hosts/sdl/key_source.h"
 #include "hosts/sdl/monotonic_clock.h"
 #include "hosts/sdl/sdl_owned.h"
+#include "hosts/sdl/source_clock.h"
 #include "tone/audio_key.h"
 
 namespace pc {
@@ -42,12 +43,13 @@ class AudioKeySource final : public KeySource {
   AudioPacing pacing_;
   std::string error_;
   int sample_rate_hz_ = 0;
+  std::uint64_t block_ns_ = 0;
   // Touched by the capture callback only, once the device runs.
   std::optional<tone::AudioKey> key_;
   std::vector<tone::KeyEdge> edges_;
   std::uint64_t heard_ = 0;                      // samples so far
   std::atomic<std::uint64_t> samples_heard_{0};  // heard_, once reported
-  std::optional<double> first_sample_ns_;        // machine time of sample 0
+  SourceClock sample_clock_{1};                  // the samples heard, on the machine clock
   bool pitch_said_ = false;
   SdlAudioDevice device_;  // closed first, while what its callback uses is still there
 };

@@ -1,5 +1,12 @@
-// How an audio device asks for its blocks.
+// How an audio device asks for its blocks, and how a test's file-backed device is held
+// to the program's time.
 #pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "hosts/sdl/monotonic_clock.h"
+#include "hosts/sdl/source_clock.h"
 
 namespace pc {
 
@@ -14,5 +21,14 @@ enum class AudioPacing {
 // Whether the speaker output keeps a log of when each tone was handed over, for a
 // benchmark of the key-to-sound latency.
 enum class SoundSwitchLog { Off, Kept };
+
+// Holds a file-backed device's callback until `released` says its block is due.
+void hold_callback(const std::function<bool()>& released);
+
+// Holds a file-backed capture until a microphone would have delivered sample `count`
+// by the samples' clock so far, so that each sample arrives in real time; never more
+// than two blocks of `block_ns` (a clock not yet placed does not hold it at all).
+void hold_capture(const MonotonicClock& clock, const SourceClock& sample_clock, std::uint64_t count,
+                  std::uint64_t block_ns);
 
 }  // namespace pc

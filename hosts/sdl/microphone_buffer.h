@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "hosts/sdl/source_clock.h"
+
 namespace pc {
 
 class MicrophoneBuffer {
@@ -18,17 +20,16 @@ class MicrophoneBuffer {
   void append(std::span<const std::uint8_t> samples, std::uint64_t received_ns);
   // The sample captured `delay_ns` before `at_ns`; 128 (silence) before any arrived.
   std::uint8_t sample_at(std::uint64_t at_ns) const;
-  // The machine time at which the block that ends with sample `count` is due; the
-  // capture of a file-backed device waits for it so that it runs in real time.
-  std::uint64_t due_ns(std::uint64_t count) const;
+  // The samples so far, placed on the machine clock by their count.
+  const SourceClock& sample_clock() const { return sample_clock_; }
   std::uint64_t count() const { return count_; }
 
  private:
   double period_ns_;
   std::uint64_t delay_ns_;
   std::vector<std::uint8_t> ring_;
-  std::uint64_t count_ = 0;     // samples appended so far
-  double first_sample_ns_ = 0;  // machine time of sample 0, corrected as blocks arrive
+  std::uint64_t count_ = 0;  // samples appended so far
+  SourceClock sample_clock_;
 };
 
 }  // namespace pc

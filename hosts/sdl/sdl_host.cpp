@@ -29,36 +29,52 @@ namespace {
 // carries no time of its own is timestamped within a small part of a timer tick
 // (about 2 ms at the recorders' rate).
 constexpr std::uint64_t pump_interval_ns = 250'000;
-// A program that only reads the clock or polls the keyboard this many times in a row
-// is waiting: for the next tick or a key, since nothing else changes what it sees.
-constexpr int idle_operations_before_rest = 16;
 constexpr std::uint64_t frame_interval_ns = 1'000'000'000 / 60;
 constexpr std::uint64_t cursor_blink_ns = 266'000'000;  // each half of the blink
 // The X server's clock is asked for at most this often, while the program waits.
 constexpr std::uint64_t x_probe_interval_ns = 1'000'000'000;
-// How far operations may fall behind their schedule and still catch it up: a few of
-// them, more than the host's own work between two.
-constexpr std::uint64_t schedule_slack_ns = 20'000;
-// How far the machine may fall behind the host's clock: further, and the sound it
-// makes could no longer be heard in its place.
-constexpr std::uint64_t longest_lag_ns = 50'000'000;
 
-// The game port works whichever window has the focus, and so does the hand key.
-Uint32 with_background_joystick(Uint32 flags) {
+bool is_set(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// With no display SDL would try every video driver it has, and the Wayland library
+// prints its own complaint (XDG_RUNTIME_DIR) on the way, before the program could say
+// a word. A driver asked for by name is left to SDL.
+void ask_for_a_display() {
+  if (is_set("SDL_VIDEODRIVER")) return;
+  const bool wayland = is_set("WAYLAND_DISPLAY");
+  if (!wayland && !is_set("DISPLAY")) throw std::runtime_error("cannot open a window: no display");
+  if (!wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+}
+
+// What SDL's video needs to know before it starts.
+Uint32 video_flags(const SdlHostConfig& config) {
+  ask_for_a_display();
+  // The desktop matches the window to its menu entry by this class (X11's WM_CLASS,
+  // Wayland's app id); SDL reads it when its video starts.
+  if (!config.window_class.empty()) {
+    setenv("SDL_VIDEO_X11_WMCLASS", config.window_class.c_str(), 1);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", config.window_class.c_str(), 1);
+  }
+  // The game port works whichever window has the focus, and so does the hand key.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-  return flags;
+  return SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK;
 }
 
 }  // namespace
 
 SdlHost::SdlHost(const SdlHostConfig& config)
-    : video_(with_background_joystick(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK)),
-      tell_user_(config.tell_user) {
+    : video_(video_flags(config)),
+      tell_user_(config.tell_user),
+      stop_signal_(config.stop_signal),
+      typed_replies_(config.typed_replies) {
   // With no display SDL quietly falls back to a driver that shows nothing, and the
   // program would wait for a user who cannot see it; only a driver asked for by name
   // (as the tests do) may be one of those.
   const std::string_view driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
-  if (std::getenv("SDL_VIDEODRIVER") == nullptr && (driver == "offscreen" || driver == "dummy")) {
+  if (!is_set("SDL_VIDEODRIVER") && (driver == "offscreen" || driver == "dummy")) {
     throw std::runtime_error("cannot open a window: no display");
   }
   window_ = std::make_unique<SdlWindow>(config.title, config.scale);
@@ -135,42 +151,25 @@ void SdlHost::open_hand_keys(const SdlHostConfig& config) {
   }
 }
 
-void SdlHost::charge(Operation operation) {
+void SdlHost::charge(Operation operation, std::uint64_t count) {
   pump_if_due();
-  // The machine runs at the speed of the PC the headless machine models: operations
-  // follow one another on the schedule of their costs there, never ahead of it, so
-  // counted delays and sampling loops keep the pace their design has on both
-  // machines. The host's own work between two operations is part of their cost, not
-  // added to it; further behind than that (a frame drawn, the thread not running) the
-  // schedule starts again from now. A timer tick that came due meanwhile is met at its
-  // own time: the machine falls back behind the host's clock to it, up to a limit, so
-  // the ticks that came due come one by one, each followed by the program's own steps,
-  // and what the program reads of the clock and sounds after a tick is as true as what
-  // the tick read of the key. The machine catches up when it next waits.
-  const std::uint64_t now = now_ns();
-  if (now > busy_until_ns_ + schedule_slack_ns) {
-    const std::uint64_t tick_ns = pc_ != nullptr ? pc_->next_tick_ns() : now;
-    const std::uint64_t back_ns =
-        operating_ && tick_ns + schedule_slack_ns < now ? std::min(now - tick_ns, longest_lag_ns - lag_ns_) : 0;
-    lag_ns_ += back_ns;
-    busy_until_ns_ = now - back_ns;
-  }
-  operating_ = true;
-  busy_until_ns_ += costs_.of(operation);
-  while (now_ns() < busy_until_ns_) {
-  }
-  if (operation != Operation::ClockRead && operation != Operation::KeyPoll) {
-    idle_operations_ = 0;
-    return;
-  }
-  if (++idle_operations_ < idle_operations_before_rest) return;
-  idle_operations_ = 0;
+  const Pacer::Pace pace = pacer_.charge(operation, count, clock_.now_ns());
+  sleep_until(pace.until_host_ns);
+  if (!pace.rest) return;
   draw_if_due();
   std::uint64_t wake_ns = pc_ != nullptr ? pc_->next_tick_ns() : now_ns() + pump_interval_ns;
   if (screen_ != nullptr && screen_->cursor_visible) {
     wake_ns = std::min(wake_ns, (clock_.now_ns() / cursor_blink_ns + 1) * cursor_blink_ns);
   }
   wait_until(wake_ns, WaitEnd::AtKeyOrBreak);
+}
+
+void SdlHost::sleep_until(std::uint64_t host_ns) {
+  // The machine is ahead of the host's clock: the thread sleeps, and the time it wakes
+  // late by is caught up by the operations that follow.
+  for (std::uint64_t now = clock_.now_ns(); now < host_ns; now = clock_.now_ns()) {
+    std::this_thread::sleep_for(std::chrono::nanoseconds(host_ns - now));
+  }
 }
 
 void SdlHost::probe_x_time() {
@@ -181,16 +180,12 @@ void SdlHost::probe_x_time() {
 void SdlHost::wait_until(std::uint64_t at_ns, WaitEnd end) {
   // The answer comes while the thread waits, so it shows a quick delivery.
   if (clock_.now_ns() - x_probed_ns_ >= x_probe_interval_ns) probe_x_time();
-  // Time passes unseen while the machine waits: a machine behind the host's clock
-  // catches up here, and a wait that ends late (the thread was held up before it or
-  // woke late) ends at its own time, like the tick it waits for. The program saw the
-  // machine's time last at the end of its last operation.
-  if (at_ns <= busy_until_ns_) return;
-  lag_ns_ = 0;
+  if (!pacer_.wait_begins(at_ns)) return;
   const auto woken = [&] {
-    return end == WaitEnd::AtKeyOrBreak && (!keys_.empty() || (pc_ != nullptr && pc_->break_requested()));
+    return end == WaitEnd::AtKeyOrBreak &&
+           (!keys_.empty() || (pc_ != nullptr && pc_->break_requested()) || stop_signalled());
   };
-  for (std::uint64_t now = now_ns(); now < at_ns && !woken(); now = now_ns()) {
+  for (std::uint64_t now = clock_.now_ns(); now < at_ns && !woken(); now = clock_.now_ns()) {
     const std::uint64_t left_ns = at_ns - now;
     constexpr std::uint64_t ms_ns = 1'000'000;
     SDL_Event event;
@@ -203,9 +198,7 @@ void SdlHost::wait_until(std::uint64_t at_ns, WaitEnd end) {
     }
     draw_if_due();
   }
-  const std::uint64_t host_ns = clock_.now_ns();
-  if (host_ns > at_ns) lag_ns_ = std::min(longest_lag_ns, host_ns - at_ns);
-  busy_until_ns_ = std::max(busy_until_ns_, now_ns());
+  pacer_.waited(at_ns, clock_.now_ns());
 }
 
 void SdlHost::poll_input(Pc& pc) {
@@ -217,7 +210,10 @@ void SdlHost::poll_input(Pc& pc) {
   deliver_break(pc);
 }
 
+bool SdlHost::stop_signalled() const { return stop_signal_ != nullptr && *stop_signal_ != 0; }
+
 void SdlHost::deliver_break(Pc& pc) {
+  if (stop_signalled()) break_wanted_ = true;
   if (!break_wanted_) return;
   break_wanted_ = false;
   pc.request_break();
@@ -237,7 +233,7 @@ bool SdlHost::hand_key_down(std::uint64_t at_ns) {
 }
 
 void SdlHost::idle_until(std::uint64_t at_ns) {
-  idle_operations_ = 0;
+  pacer_.halted();
   draw_if_due();
   // The events that come meanwhile are taken as they come; their timestamps do not
   // depend on when.
@@ -257,6 +253,12 @@ std::uint8_t SdlHost::microphone_sample(std::uint64_t at_ns) {
 }
 
 void SdlHost::reply_wanted(Pc& pc) {
+  if (!typed_replies_.empty()) {
+    for (const char character : typed_replies_.front())
+      keys_.push_back(KeyStroke{static_cast<std::uint8_t>(character)});
+    keys_.push_back(key_enter);
+    typed_replies_.pop_front();
+  }
   screen_ = &pc.screen();
   redraw_wanted_ = true;
   next_frame_ns_ = 0;
@@ -316,9 +318,10 @@ void SdlHost::handle(const SDL_Event& event, std::uint64_t received_ns) {
   switch (event.type) {
     case SDL_QUIT:
       break_wanted_ = true;
+      window_closed_ = true;
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) break_wanted_ = true;
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) break_wanted_ = window_closed_ = true;
       redraw_wanted_ = true;
       break;
     case SDL_KEYDOWN:

@@ -33,8 +33,6 @@ class SdlMicrophone {
   static void callback(void* self, Uint8* stream, int length);
   void take(const Uint8* stream, int length);
 
-  void hold_to_real_time(std::size_t samples) const;
-
   const MonotonicClock& clock_;
   AudioPacing pacing_;
   std::string error_;

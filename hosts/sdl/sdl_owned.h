@@ -45,6 +45,7 @@ class SdlAudioDevice {
   ~SdlAudioDevice() { close(); }
   SdlAudioDevice(const SdlAudioDevice&) = delete;
   SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
+  SdlAudioDevice(SdlAudioDevice&& other) noexcept : id_(other.id_) { other.id_ = 0; }
   SdlAudioDevice& operator=(SdlAudioDevice&& other) noexcept {
     if (this != &other) {
       close();
@@ -56,6 +57,8 @@ class SdlAudioDevice {
 
   bool is_open() const { return id_ != 0; }
   SDL_AudioDeviceID id() const { return id_; }
+  // Its callback runs from now on.
+  void start() { SDL_PauseAudioDevice(id_, 0); }
   void close() {
     if (id_ != 0) SDL_CloseAudioDevice(id_);
     id_ = 0;

@@ -3,15 +3,12 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "hosts/sdl/audio_frames.h"
 
 namespace pc {
 namespace {
 
-constexpr auto wait_step = std::chrono::microseconds(200);
 constexpr std::size_t kept_switches = 100'000;
 
 }  // namespace
@@ -68,9 +65,9 @@ void SdlSpeakerOutput::callback(void* self, Uint8* stream, int length) {
 // block, however long the program's thread is held up, so that no change comes after
 // its sound was written; only closing the device lets it go.
 void SdlSpeakerOutput::wait_for_program(std::uint64_t block_end_ns) const {
-  while (caught_up_ns_.load(std::memory_order_acquire) < block_end_ns && !closing_.load(std::memory_order_acquire)) {
-    std::this_thread::sleep_for(wait_step);
-  }
+  hold_callback([&] {
+    return caught_up_ns_.load(std::memory_order_acquire) >= block_end_ns || closing_.load(std::memory_order_acquire);
+  });
 }
 
 void SdlSpeakerOutput::fill(Uint8* stream, int length) {

@@ -33,7 +33,7 @@ folder=$scratch/home/.local/share/fistlab
 status=0
 HOME=$scratch/home "$installed/fistlab-run" varnost --replies enter.replies --transcript installed.txt 2>first.err ||
   status=$?
-expect_status 3 $status "installed fistlab-run varnost"
+expect_status 0 $status "installed fistlab-run varnost"
 expect_in "fistlab-run: your files are in $folder (copied in from the kit:" first.err
 [ "$(grep -c 'your files are in' first.err)" = 1 ] || fail "the folder is not named exactly once: $(cat first.err)"
 for file in "$kit"/*; do
@@ -45,7 +45,7 @@ done
 cp -R "$kit" reference
 status=0
 "$source_tree_run" varnost --dir reference --replies enter.replies --transcript reference.txt 2>/dev/null || status=$?
-expect_status 3 $status "source-tree fistlab-run varnost"
+expect_status 0 $status "source-tree fistlab-run varnost"
 cmp -s installed.txt reference.txt || fail "the installed analysis differs from the source tree's"
 
 # An edited settings file survives the next run; a file the user removed comes back.

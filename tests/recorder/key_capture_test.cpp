@@ -76,7 +76,7 @@ TEST(KeyCaptureTest, TheFirstClosureStartsTheRecording) {
   CaptureState capture = freshCapture(0);
   runSamples(capture, internationalLimits(), "...###.....##########...");
   EXPECT_FALSE(capture.waitingForFirstMark);
-  EXPECT_EQ(capture.recordingStart, tickTime(103));
+  EXPECT_EQ(capture.recordingStartSeconds, tickTime(103));
 }
 
 TEST(KeyCaptureTest, ReleaseIsSeenAtTheSecondOpenTick) {
@@ -140,7 +140,7 @@ TEST(KeyCaptureTest, FullStoreDropsFurtherValuesAndKeepsAlternating) {
 TEST(KeyCaptureTest, ClosingSpace) {
   struct Case {
     std::vector<std::int16_t> values;  // entries 1..
-    double avgLetterSpace;
+    double avgLetterSpaceMs;
     std::vector<int> expected;
   };
   const Case cases[] = {
@@ -154,7 +154,7 @@ TEST(KeyCaptureTest, ClosingSpace) {
   for (const Case& c : cases) {
     CaptureState capture = freshCapture(0);
     for (const std::int16_t v : c.values) capture.markSpace[static_cast<std::size_t>(capture.nextIndex++)] = v;
-    closeRecording(capture, c.avgLetterSpace);
+    closeRecording(capture, c.avgLetterSpaceMs);
     EXPECT_EQ(stored(capture), c.expected);
     if (c.values.empty()) {
       EXPECT_EQ(capture.markSpace[0], -180);

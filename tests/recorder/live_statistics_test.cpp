@@ -39,7 +39,7 @@ TEST(LiveStatisticsTest, AmericanFirstGroupOfTheWorkedExample) {
                        "ELEMENT SPACE: 20.0 WPM, AVG RATIO:  1.00",
                    }));
   EXPECT_EQ(capture.unitMs, 60);
-  EXPECT_EQ(statistics.avgLetterSpace, 0);
+  EXPECT_EQ(statistics.avgLetterSpaceMs, 0);
   EXPECT_EQ(statistics.wordSpeed, 0);
 }
 
@@ -67,7 +67,7 @@ TEST(LiveStatisticsTest, NothingUntilDotDashAndElementSpaceAreFull) {
     LiveStatistics statistics;
     EXPECT_TRUE(refreshStatistics(form, m1, capture, statistics).empty());
     EXPECT_EQ(capture.unitMs, 100);
-    EXPECT_EQ(statistics.avgLetterSpace, 0);
+    EXPECT_EQ(statistics.avgLetterSpaceMs, 0);
   }
 }
 
@@ -78,7 +78,7 @@ TEST(LiveStatisticsTest, AmericanSecondGroupNeedsAllThreeSpaceHistories) {
   fill(capture.histories[ElementClass::ElementLongSpace], 120, 4);
   LiveStatistics statistics;
   EXPECT_EQ(refreshStatistics(CodeForm::American, m1, capture, statistics).size(), 5u);
-  EXPECT_EQ(statistics.avgLetterSpace, 0);
+  EXPECT_EQ(statistics.avgLetterSpaceMs, 0);
 
   addToRing(capture.histories[ElementClass::ElementLongSpace], 150);
   const std::vector<std::string> lines = refreshStatistics(CodeForm::American, m1, capture, statistics);
@@ -88,7 +88,7 @@ TEST(LiveStatisticsTest, AmericanSecondGroupNeedsAllThreeSpaceHistories) {
   EXPECT_EQ(lines[7], "WORD SPACE: 20.0 WPM, AVG RATIO:  6.0, LAST RATIO:  6.0");
   // 9 x 60 + 2 x 180 + 4 x 60 + 2 x 126 + 4 x 180 + 360 = 2472 ms for "MORSE".
   EXPECT_EQ(lines[8], "WORD SPEED (MORSE): 24.3 WPM");
-  EXPECT_EQ(statistics.avgLetterSpace, 180);
+  EXPECT_EQ(statistics.avgLetterSpaceMs, 180);
   EXPECT_FALSE(capture.histories[ElementClass::ElementLongSpace].fresh);
   EXPECT_FALSE(capture.histories[ElementClass::WordSpace].fresh);
 }
@@ -133,7 +133,7 @@ TEST(LiveStatisticsTest, InternationalLetterAndWordLinesAppearIndependently) {
   EXPECT_EQ(lines[6], "WORD SPEED (PARIS): 26.3 WPM");
   fill(capture.histories[ElementClass::LetterSpace], 180, 4);
   EXPECT_EQ(refreshStatistics(CodeForm::International, m1, capture, statistics).size(), 7u);
-  EXPECT_EQ(statistics.avgLetterSpace, 144);
+  EXPECT_EQ(statistics.avgLetterSpaceMs, 144);
   addToRing(capture.histories[ElementClass::LetterSpace], 180);
   lines = refreshStatistics(CodeForm::International, m1, capture, statistics);
   ASSERT_EQ(lines.size(), 8u);

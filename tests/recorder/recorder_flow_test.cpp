@@ -86,6 +86,36 @@ TEST(RecorderFlowTest, QuenlowRecordsTextKeyedAtAKnownSpeed) {
   EXPECT_EQ(file.substr(0, 20), " 169 \r\n 20.0, 20.0\r\n");
 }
 
+struct ShortRecordingCase {
+  const char* name;
+  std::vector<std::vector<std::string>> words;
+};
+
+class ShortRecordingTest : public ::testing::TestWithParam<ShortRecordingCase> {};
+
+// Fewer than five word spaces: the word speed is saved from the spaces measured, not
+// from empty history slots counted as 0 (which saved 28.7 WPM for "CQ DE" keyed at
+// 20), and the screen still shows no word speed.
+TEST_P(ShortRecordingTest, SavesTheWordSpeedItWasKeyedAt) {
+  Keying keying;
+  std::vector<int> expected;
+  keyWords(keying, GetParam().words, expected);
+  keying.esc();
+  RecorderRig rig({"20", "N", "Y", ""}, keying.events);
+  EXPECT_EQ(rig.run(programs::quenlow_main), RunOutcome::Ended);
+  const std::string file = rig.disk.read("IM-REC.DAT");
+  EXPECT_EQ(file.substr(file.find("\r\n") + 2, 13), " 20.0, 20.0\r\n");
+  EXPECT_EQ(rig.host.captures().at(1).text.find("WORD SPEED"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Quenlow, ShortRecordingTest,
+    ::testing::Values(ShortRecordingCase{"CqDe", {{"-.-.", "--.-"}, {"-..", "."}}},
+                      ShortRecordingCase{"CqCqDe", {{"-.-.", "--.-"}, {"-.-.", "--.-"}, {"-..", "."}}},
+                      ShortRecordingCase{"ParisParis",
+                                         {{".--.", ".-", ".-.", "..", "..."}, {".--.", ".-", ".-.", "..", "..."}}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
 TEST(RecorderFlowTest, OstbrookShowsTheFirstGroupOnceDotsDashesAndSpacesAreFull) {
   Keying keying;
   for (int i = 0; i < 10; ++i) keying.space(i > 0 ? 30 : 0).mark(i < 5 ? 30 : 90);
@@ -179,8 +209,8 @@ class FrameDrawnAfterTheSpaceLine : public pc::HeadlessHost {
     HeadlessHost::text_output(text);
     if (!drawn_ && transcript().ends_with("SPACE:")) due_ = true;
   }
-  void charge(pc::Operation operation) override {
-    HeadlessHost::charge(operation);
+  void charge(pc::Operation operation, std::uint64_t count) override {
+    HeadlessHost::charge(operation, count);
     if (!due_ || operation != pc::Operation::ClockRead) return;
     due_ = false;
     drawn_ = true;

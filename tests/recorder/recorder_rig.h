@@ -71,8 +71,11 @@ struct BasicRecorderRig {
   console::Console console;
 
   BasicRecorderRig(std::vector<std::string> replies, std::vector<pc::ScriptEvent> events,
-                   double startSecondsSinceMidnight = 12 * 3600.0)
-      : host(pc::HeadlessScript{.replies = std::move(replies), .events = std::move(events), .capture_screens = true}),
+                   double startSecondsSinceMidnight = 12 * 3600.0, double maxSeconds = 600)
+      : host(pc::HeadlessScript{.replies = std::move(replies),
+                                .events = std::move(events),
+                                .max_seconds = maxSeconds,
+                                .capture_screens = true}),
         machine(host, pc::PcConfig{disk.path(), startSecondsSinceMidnight, 1048576}),
         console(machine) {
     host.attach(machine);

@@ -56,6 +56,47 @@ INSTANTIATE_TEST_SUITE_P(
         KeptCase{"American", programs::ostbrook_main, {"20", "T", "N"}, {}, "AM-RECOV.DAT"}),
     [](const auto& test) { return std::string(test.param.name); });
 
+// Mark, space, mark, and the recording ended while the operator is still keying:
+// closed as Esc would close it (a mark still held is not stored), then kept.
+constexpr const char* keyingFile = " 5 \r\n  0.0,  0.0\r\n   60,  -60,   60,    0,    0\r\n";
+
+struct KeyingEndCase {
+  const char* name;
+  Keying ending;  // after the first mark, space and mark
+  double maxSeconds = 600;
+};
+
+class EndWhileKeyingTest : public ::testing::TestWithParam<KeyingEndCase> {};
+
+TEST_P(EndWhileKeyingTest, KeepsWhatWasKeyed) {
+  const KeyingEndCase& c = GetParam();
+  Keying keying;
+  keying.mark(30).space(30).mark(30);
+  for (pc::ScriptEvent event : c.ending.events) {
+    event.at_ns += static_cast<std::uint64_t>(keying.atNs);
+    keying.events.push_back(event);
+  }
+  RecorderRig rig({"20"}, keying.events, 12 * 3600.0, c.maxSeconds);
+  EXPECT_EQ(rig.run(programs::quenlow_main), RunOutcome::Break);
+  EXPECT_EQ(rig.disk.read("IM-RECOV.DAT"), keyingFile);
+  EXPECT_EQ(rig.host.told_user(),
+            std::vector<std::string>{"the recording was not saved: it is kept in " + hostPath(rig, "IM-RECOV.DAT")});
+}
+
+Keying after(double ms) {
+  Keying keying;
+  keying.atNs = ms * 1e6;
+  return keying;
+}
+
+INSTANTIATE_TEST_SUITE_P(Recorders, EndWhileKeyingTest,
+                         ::testing::Values(KeyingEndCase{"Break", after(100).breakKey(0)},
+                                           KeyingEndCase{"BreakWithTheKeyDown",
+                                                         after(0).space(30).keyDown().breakKey(100)},
+                                           KeyingEndCase{"BreakRightAfterEsc", after(100).esc(0).breakKey(0.5)},
+                                           KeyingEndCase{"TimeLimit", {}, 3}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 TEST(UnsavedRecordingTest, NothingIsKeptWhenSavedGivenUpOrNeverCaptured) {
   Keying keying;
   keying.mark(30).esc();
@@ -68,7 +109,10 @@ TEST(UnsavedRecordingTest, NothingIsKeptWhenSavedGivenUpOrNeverCaptured) {
   // Broken off at the speed question: nothing was captured yet.
   RecorderRig early({}, keying.events);
   EXPECT_EQ(early.run(programs::quenlow_main), RunOutcome::Break);
-  for (const RecorderRig* rig : {&givenUp, &early}) {
+  // Ended while waiting for the first key closure.
+  RecorderRig unkeyed({"20"}, {}, 12 * 3600.0, 3);
+  EXPECT_EQ(unkeyed.run(programs::quenlow_main), RunOutcome::Break);
+  for (const RecorderRig* rig : {&givenUp, &early, &unkeyed}) {
     EXPECT_TRUE(rig->host.told_user().empty());
     EXPECT_FALSE(std::filesystem::exists(rig->disk.path() / "IM-RECOV.DAT"));
   }

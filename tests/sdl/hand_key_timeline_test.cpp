@@ -89,6 +89,22 @@ TEST(SourceClockTest, FollowsASlowerSourceClock) {
   EXPECT_GT(last_ns + 1'000'000, 60'000ULL * 1'000'100 + 200'000) << "within a millisecond after a minute";
 }
 
+// A capture device's samples counted as its clock: one held-up delivery keeps the
+// samples' times, a device that lost 60 ms of samples is placed again after a second.
+TEST(SourceClockTest, ACaptureThatLostSamplesIsPlacedAgain) {
+  constexpr double frame_ns = 1e9 / 48000;
+  pc::SourceClock clock(frame_ns);
+  const auto deliver = [&](std::uint64_t frames, double received_ms) {
+    clock.delivered(frames, static_cast<std::uint64_t>(received_ms * 1e6));
+  };
+  for (std::uint64_t block = 1; block <= 100; ++block) deliver(block * 480, 10.0 * static_cast<double>(block) + 3);
+  deliver(101 * 480, 1010 + 3 + 80);  // held up 80 ms
+  EXPECT_NEAR(clock.placed_ns(0), 3e6, 0.1e6);
+  // From 1.1 s on every block comes 60 ms later than its count says.
+  for (std::uint64_t block = 102; block <= 300; ++block) deliver(block * 480, 10.0 * static_cast<double>(block) + 63);
+  EXPECT_NEAR(clock.placed_ns(0), 63e6, 0.1e6);
+}
+
 TEST(SourceClockTest, UnwrapsA32BitTime) {
   pc::UnwrappedTime unwrap;
   EXPECT_EQ(unwrap(0xFFFF'FFF0u), 0xFFFF'FFF0ULL);
