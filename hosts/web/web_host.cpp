@@ -14,17 +14,12 @@ namespace {
 // yield_interval_ns, and a sleeping page wakes late by a few milliseconds).
 constexpr std::uint64_t input_delay_ns = 16'000'000;
 constexpr std::uint64_t yield_interval_ns = 5'000'000;
-// The browser's clock is asked after this many operations (a few microseconds of them).
+// The browser's clock is read again after this many operations (a few microseconds of
+// them), or at once after one that ends further ahead of it than this.
 constexpr int operations_per_clock_check = 32;
-// A program that only reads the clock or polls the keyboard this many times in a row
-// is waiting: for the next tick or a key, since nothing else changes what it sees.
-constexpr int idle_operations_before_rest = 16;
+constexpr std::uint64_t clock_check_ahead_ns = 50'000;
 constexpr std::uint64_t frame_interval_ns = 1'000'000'000 / 60;
 constexpr std::uint64_t cursor_blink_ns = 266'000'000;  // each half of the blink
-// How far operations may fall behind their schedule and still catch it up.
-constexpr std::uint64_t schedule_slack_ns = 20'000;
-// How far the machine may fall behind: further, and its sound would be out of place.
-constexpr std::uint64_t longest_lag_ns = 50'000'000;
 
 std::uint32_t rgba_of(std::uint32_t rgb) {
   // The canvas's byte order is R, G, B, A: little-endian 0xAABBGGRR.
@@ -51,45 +46,38 @@ double WebHost::browser_ms(std::uint64_t machine_ns) const {
   return start_ms_ + static_cast<double>(machine_ns + input_delay_ns) / 1e6;
 }
 
-void WebHost::charge(Operation operation) {
-  machine_ns_ += costs_.of(operation);
-  if (++operations_unchecked_ >= operations_per_clock_check) keep_to_clock();
-  if (operation != Operation::ClockRead && operation != Operation::KeyPoll) {
-    idle_operations_ = 0;
-    return;
+void WebHost::charge(Operation operation, std::uint64_t count) {
+  const Pacer::Pace pace = pacer_.charge(operation, count, clock_read_ns_);
+  if (pace.until_host_ns > clock_read_ns_ + clock_check_ahead_ns ||
+      ++operations_unchecked_ >= operations_per_clock_check) {
+    keep_to_clock(pace.until_host_ns);
   }
-  if (++idle_operations_ < idle_operations_before_rest) return;
-  idle_operations_ = 0;
+  if (!pace.rest) return;
   draw_if_due();
-  std::uint64_t wake_ns = pc_ != nullptr ? pc_->next_tick_ns() : machine_ns_ + yield_interval_ns;
-  if (typing_reply()) wake_ns = std::min(wake_ns, (machine_ns_ / cursor_blink_ns + 1) * cursor_blink_ns);
+  const std::uint64_t now = now_ns();
+  std::uint64_t wake_ns = pc_ != nullptr ? pc_->next_tick_ns() : now + yield_interval_ns;
+  if (typing_reply()) wake_ns = std::min(wake_ns, (now / cursor_blink_ns + 1) * cursor_blink_ns);
   wait_until(wake_ns, WaitEnd::AtKeyOrBreak);
 }
 
-void WebHost::keep_to_clock() {
+void WebHost::keep_to_clock(std::uint64_t until_ns) {
   operations_unchecked_ = 0;
-  // As on the window's machine: operations follow one another on the schedule of their
-  // costs, never ahead of the clock. Behind it (the page held the program up), a timer
-  // tick that came due meanwhile is met at its own time, so the ticks come one by one
-  // with the program's own steps between them, up to a limit; with no tick due the
-  // machine catches up at once, as it does when it next waits.
-  std::uint64_t clock = delayed_clock_ns();
-  while (machine_ns_ > clock + schedule_slack_ns) clock = delayed_clock_ns();
-  if (clock > machine_ns_ + schedule_slack_ns) {
-    const bool tick_due = operating_ && pc_ != nullptr && pc_->next_tick_ns() + schedule_slack_ns < clock;
-    machine_ns_ = tick_due ? std::max(machine_ns_, clock - std::min(clock, longest_lag_ns)) : clock;
+  clock_read_ns_ = delayed_clock_ns();
+  // A long busy delay sleeps, giving the browser its turn; a short one is spun out.
+  if (until_ns > clock_read_ns_ + yield_interval_ns) {
+    browser::sleep_until(browser_ms(until_ns), false);
+    last_yield_ns_ = clock_ns();
   }
-  operating_ = true;
+  while (clock_read_ns_ < until_ns) clock_read_ns_ = delayed_clock_ns();
   if (clock_ns() - last_yield_ns_ >= yield_interval_ns) {
     browser::yield();
     last_yield_ns_ = clock_ns();
+    clock_read_ns_ = delayed_clock_ns();
   }
 }
 
 void WebHost::wait_until(std::uint64_t at_ns, WaitEnd end) {
-  // Time passes unseen while the machine waits: a machine behind catches up here, and a
-  // wait that ends late ends at its own time, like the tick it waits for.
-  if (at_ns <= machine_ns_) return;
+  if (!pacer_.wait_begins(at_ns)) return;
   const bool wake_on_input = end == WaitEnd::AtKeyOrBreak;
   const auto woken = [&](std::uint64_t now) {
     return wake_on_input && ((!keys_.empty() && keys_.front().at_ns <= now) || break_wanted_ ||
@@ -105,12 +93,12 @@ void WebHost::wait_until(std::uint64_t at_ns, WaitEnd end) {
   }
   last_yield_ns_ = clock_ns();
   operations_unchecked_ = 0;
-  machine_ns_ =
-      std::max(machine_ns_, clock >= at_ns ? std::max(at_ns, clock - std::min(clock, longest_lag_ns)) : clock);
+  clock_read_ns_ = clock;
+  pacer_.waited(at_ns, clock);
 }
 
 void WebHost::idle_until(std::uint64_t at_ns) {
-  idle_operations_ = 0;
+  pacer_.halted();
   draw_if_due();
   wait_until(at_ns, WaitEnd::AtTime);
 }
@@ -128,7 +116,8 @@ void WebHost::poll_input(Pc& pc) {
   take_input();
   // A key reaches the program at its own time, in its order with the hand key's changes:
   // Esc pressed just after the last mark ends the recording after that mark.
-  for (; !keys_.empty() && keys_.front().at_ns <= machine_ns_; keys_.pop_front()) pc.push_key(keys_.front().stroke);
+  const std::uint64_t now = now_ns();
+  for (; !keys_.empty() && keys_.front().at_ns <= now; keys_.pop_front()) pc.push_key(keys_.front().stroke);
   if (break_wanted_) {
     break_wanted_ = false;
     pc.request_break();
@@ -170,7 +159,7 @@ void WebHost::show_now(const Screen& screen) {
 
 void WebHost::draw_if_due() {
   if (screen_ == nullptr) return;
-  const std::uint64_t now = machine_ns_;
+  const std::uint64_t now = now_ns();
   if (now < next_frame_ns_) return;
   const bool lit = screen_->cursor_visible && (now / cursor_blink_ns) % 2 == 0;
   if (drawn_once_ && lit == drawn_lit_ && same_picture(*screen_, drawn_)) return;

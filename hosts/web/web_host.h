@@ -10,10 +10,10 @@
 #include <deque>
 #include <vector>
 
+#include "hosts/realtime/pacer.h"
 #include "hosts/web/hand_key_changes.h"
 #include "pc/host.h"
 #include "pc/key_stroke.h"
-#include "pc/operation_costs.h"
 
 namespace pc {
 
@@ -27,8 +27,8 @@ class WebHost final : public Host {
   // Machine time: the browser's clock since the host began, a fixed delay behind so that
   // every input stamped before a tick is in the queue by the time the tick asks, and a
   // little further behind after the page held the program up (see charge).
-  std::uint64_t now_ns() override { return machine_ns_; }
-  void charge(Operation operation) override;
+  std::uint64_t now_ns() override { return pacer_.machine_ns(delayed_clock_ns()); }
+  void charge(Operation operation, std::uint64_t count) override;
   void poll_input(Pc& pc) override;
   bool hand_key_down(std::uint64_t at_ns) override;
   void idle_until(std::uint64_t at_ns) override;
@@ -50,7 +50,9 @@ class WebHost final : public Host {
   // The browser's clock as the machine's time: the fixed delay behind.
   std::uint64_t delayed_clock_ns() const;
   double browser_ms(std::uint64_t machine_ns) const;
-  void keep_to_clock();
+  // Reads the clock again, waits until it reaches the end of the operations, and gives
+  // the browser its turn when one is due.
+  void keep_to_clock(std::uint64_t until_ns);
   void take_input();
   void wait_until(std::uint64_t at_ns, WaitEnd end);
   void draw_if_due();
@@ -67,13 +69,11 @@ class WebHost final : public Host {
   std::deque<TimedKey> keys_;  // typed, for the keyboard buffer once the machine reaches their time
   bool break_wanted_ = false;
 
-  OperationCosts costs_;
-  // Machine time moves with the operations' costs and is held to the browser's clock
-  // only every few operations, since asking the clock costs more than an operation.
-  std::uint64_t machine_ns_ = 0;
+  Pacer pacer_;
+  // The delayed clock as last read: asking the browser's clock costs more than an
+  // operation, so it is read again only every few operations, or when one ends ahead.
+  std::uint64_t clock_read_ns_ = 0;
   int operations_unchecked_ = 0;
-  bool operating_ = false;
-  int idle_operations_ = 0;
   std::uint64_t last_yield_ns_ = 0;
 
   const Screen* screen_ = nullptr;
