@@ -123,7 +123,7 @@ class Page {
 
   async reload() {
     const loaded = new Promise((resolve) => (this.loaded = resolve));
-    await this.send('Page.reload', { ignoreCache: true });
+    await this.send('Page.reload');
     await loaded;
   }
 

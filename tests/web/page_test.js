@@ -310,3 +310,17 @@ test('a MIDI key and a serial key adapter key the recorder', async () => {
   }
   assert.deepStrictEqual(page.errors, []);
 });
+
+test('the page loads again with its server gone, its files kept', async () => {
+  await page.waitFor('navigator.serviceWorker.controller !== null', 10000, 'the service worker');
+  await new Promise((resolve) => server.close(resolve));
+  server = null;
+  await page.reload();
+  await page.waitFor('typeof page !== "undefined" && page.ready', 30000, 'the page to be ready offline');
+  assert.ok(await page.evaluate('fistlabGlue.hasFile("IM-WEB.DAT")'));
+  await page.evaluate('start("varnost"), 0');
+  await page.waitFor('fistlabGlue.replyCount >= 1', 20000, 'Varnost to ask for a file');
+  await page.press({ key: 'c', code: 'KeyC', keyCode: 67, modifiers: 2 });
+  await runEnded();
+  assert.deepStrictEqual(page.errors, []);
+});

@@ -288,3 +288,9 @@ document.getElementById('upload').addEventListener('change', async (event) => {
   event.target.value = '';
   showFiles();
 });
+
+// Offline once loaded: the service worker keeps the page's files.
+if ('serviceWorker' in navigator && window.isSecureContext) {
+  navigator.serviceWorker.register('service_worker.js').catch((failure) =>
+    console.warn('the page will not load offline: ' + failure.message));
+}
