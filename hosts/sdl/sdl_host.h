@@ -96,6 +96,8 @@ class SdlHost final : public Host {
   // What could not be opened (sound output, microphone, a hand-key source), one line
   // each, naming it and why.
   const std::string& warnings() const { return warnings_; }
+  // Whether any of the hand-key sources asked for could be opened.
+  bool has_hand_key() const { return !key_sources_.empty(); }
   SdlWindow& window() { return *window_; }
   // Null when the sound output could not be opened.
   const SdlSpeakerOutput* speaker_output() const { return speaker_.get(); }
