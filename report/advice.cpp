@@ -1,6 +1,7 @@
 #include "report/advice.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -49,7 +50,7 @@ Advice adviceFor(const RecordingAnalysis& analysis, const Score* score) {
   const PassRecord& overall = analysis.overall;
   const float unit = overall.figures.unitEstimate;
   std::map<ElementClass, std::vector<std::string>> letters;
-  // The alignment steps each habit cost, a step counted once per habit.
+  // The faulty elements of each habit: each cost the letters around it one mistake.
   std::map<std::pair<ElementClass, bool>, std::set<int>> costs;
   if (score) {
     std::map<ElementClass, std::set<int>> seen;
@@ -57,7 +58,7 @@ Advice adviceFor(const RecordingAnalysis& analysis, const Score* score) {
       if (seen[f.intended].insert(f.step).second) {
         letters[f.intended].push_back(score->stepTexts[static_cast<std::size_t>(f.step)].intended);
       }
-      costs[{f.intended, f.read > f.intended}].insert(f.step);
+      costs[{f.intended, f.read > f.intended}].insert(f.element);
     }
   }
   for (const morse::ClassDescription& d : morse::describe(analysis.form).classes) {
@@ -66,7 +67,18 @@ Advice adviceFor(const RecordingAnalysis& analysis, const Score* score) {
     a.elementClass = d.elementClass;
     a.count = s.count;
     a.targetElements = analysis.widths.width[d.elementClass];
-    if (s.count > 0 && unit > 0) {
+    const std::vector<float>* paired = score ? &score->pairedRatios[d.elementClass] : nullptr;
+    if (paired && !paired->empty()) {
+      // What the text asks for as this class, however it was read.
+      double sum = 0;
+      double squares = 0;
+      for (const float r : *paired) sum += r, squares += static_cast<double>(r) * r;
+      const double n = static_cast<double>(paired->size());
+      const double mean = sum / n;
+      a.count = static_cast<int>(paired->size());
+      a.meanElements = static_cast<float>(mean);
+      a.spreadElements = static_cast<float>(std::sqrt(std::max(0.0, squares / n - mean * mean)));
+    } else if (s.count > 0 && unit > 0) {
       a.meanElements = s.average / unit;
       a.spreadElements = s.standardDeviation / unit;
     }

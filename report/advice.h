@@ -13,6 +13,8 @@
 
 namespace report {
 
+// With a score, the figures of a class are those of the elements the text asks to be
+// of it, however they were read; without one, the analyzer's class.
 struct ClassAdvice {
   morse::ElementClass elementClass = morse::ElementClass::Dot;
   int count = 0;

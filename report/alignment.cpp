@@ -45,13 +45,33 @@ int patternDistance(std::string_view a, std::string_view b) {
   return std::min(row[b.size()], 20);
 }
 
-// Whether `whole` is `first` and `second` end to end, with their space read as an
-// element space or an element long space.
-bool joins(std::string_view whole, std::string_view first, std::string_view second) {
-  if (first.empty() || second.empty()) return false;
-  if (whole.size() == first.size() + second.size()) return whole.starts_with(first) && whole.ends_with(second);
-  return whole.size() == first.size() + second.size() + 1 && whole.starts_with(first) && whole.ends_with(second) &&
-         whole[first.size()] == ' ';
+// Letters that ran together or split: at most this many as one.
+constexpr std::size_t mostJoined = 8;
+
+// The characters of tokens from `at` on, as many as it takes, make up `whole` end to
+// end, their spaces read as element spaces or element long spaces: the number of
+// tokens taken (at least two characters), or 0.
+std::size_t joinedTokens(std::string_view whole, const std::vector<Token>& tokens,
+                         const std::vector<AlignedInput>& characters, std::size_t at) {
+  std::size_t position = 0;
+  std::size_t taken = 0;
+  for (std::size_t k = at; k < tokens.size() && taken < mostJoined; ++k) {
+    if (tokens[k].gap()) continue;
+    const std::string_view pattern = characters[static_cast<std::size_t>(tokens[k].character)].pattern;
+    if (pattern.empty()) return 0;
+    if (taken > 0 && position < whole.size() && whole[position] == ' ' && pattern.front() != ' ') ++position;
+    if (whole.substr(position, pattern.size()) != pattern) return 0;
+    position += pattern.size();
+    ++taken;
+    if (position == whole.size()) return taken >= 2 ? k - at + 1 : 0;
+  }
+  return 0;
+}
+
+int gapsIn(const std::vector<Token>& tokens, std::size_t at, std::size_t count) {
+  int gaps = 0;
+  for (std::size_t k = at; k < at + count; ++k) gaps += tokens[k].gap() ? 1 : 0;
+  return gaps;
 }
 
 struct Move {
@@ -106,26 +126,21 @@ std::vector<AlignmentStep> alignCharacters(const std::vector<AlignedInput>& inte
         offer(1, 0, gapCost, StepKind::GapMissing);
       }
       if (j < m && b[j].gap()) offer(0, 1, gapCost, StepKind::GapExtra);
-      // Two intended letters, with or without a word gap between them, as one.
-      if (jb) {
-        for (const std::size_t skip : {std::size_t{0}, std::size_t{1}}) {
-          const std::size_t second = i + 1 + skip;
-          if (!ia || second >= n || a[second].gap() || (skip == 1 && !a[i + 1].gap())) continue;
-          if (joins(character(decoded, b[j]).pattern, character(intended, a[i]).pattern,
-                    character(intended, a[second]).pattern)) {
-            offer(2 + skip, 1, spaceFaultCost + static_cast<int>(skip) * gapCost, StepKind::RunTogether, skip == 1);
-          }
+      // Intended letters, with or without word gaps between them, as one decoded
+      // character; one intended letter as several decoded ones. Each space read as
+      // an element space is one fault.
+      if (ia && jb) {
+        const std::string_view decodedPattern = character(decoded, b[j]).pattern;
+        if (const std::size_t taken = joinedTokens(decodedPattern, a, intended, i)) {
+          const int gaps = gapsIn(a, i, taken);
+          const int joined = static_cast<int>(taken) - gaps;
+          offer(taken, 1, (joined - 1) * spaceFaultCost + gaps * gapCost, StepKind::RunTogether, gaps > 0);
         }
-      }
-      // One intended letter as two, with or without a word gap between them.
-      if (ia) {
-        for (const std::size_t skip : {std::size_t{0}, std::size_t{1}}) {
-          const std::size_t second = j + 1 + skip;
-          if (!jb || second >= m || b[second].gap() || (skip == 1 && !b[j + 1].gap())) continue;
-          if (joins(character(intended, a[i]).pattern, character(decoded, b[j]).pattern,
-                    character(decoded, b[second]).pattern)) {
-            offer(1, 2 + skip, spaceFaultCost + static_cast<int>(skip) * gapCost, StepKind::Split, skip == 1);
-          }
+        const std::string_view intendedPattern = character(intended, a[i]).pattern;
+        if (const std::size_t taken = joinedTokens(intendedPattern, b, decoded, j)) {
+          const int gaps = gapsIn(b, j, taken);
+          const int parts = static_cast<int>(taken) - gaps;
+          offer(1, taken, (parts - 1) * spaceFaultCost + gaps * gapCost, StepKind::Split, gaps > 0);
         }
       }
       // A word gap one letter late or early: " F" sent as "F " or "X " as " X".

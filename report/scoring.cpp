@@ -35,7 +35,9 @@ std::string textOf(const Characters& characters, int first, int count) {
   return text;
 }
 
-void countSteps(Score& score, const IntendedText& text) {
+// Letters run together or split cost one error for each space read into the
+// letters; the word gaps they swallowed or made are gap errors.
+void countSteps(Score& score, const IntendedText& text, const DecodedRecording& decoded) {
   score.intendedCount = static_cast<int>(text.characters.size());
   score.gapCount = text.characters.empty() ? 0 : text.characters.back().word;
   int rightGaps = 0;
@@ -43,25 +45,42 @@ void countSteps(Score& score, const IntendedText& text) {
   for (const AlignmentStep& s : score.alignment) {
     switch (s.kind) {
       case StepKind::Match:
-      case StepKind::GapMoved:
         ++score.correctCount;
+        break;
+      case StepKind::GapMoved:
+        ++score.correctCount, ++score.gapErrorCount;
         break;
       case StepKind::Gap:
         ++rightGaps;
         break;
       case StepKind::GapExtra:
-        ++extraGaps;
+        ++extraGaps, ++score.gapErrorCount;
         break;
-      default:
+      case StepKind::GapMissing:
+        ++score.gapErrorCount;
         break;
+      case StepKind::Substituted:
+      case StepKind::LeftOut:
+      case StepKind::Extra:
+        ++score.errorCount;
+        break;
+      case StepKind::RunTogether: {
+        const auto first = static_cast<std::size_t>(s.intendedFirst);
+        const auto last = static_cast<std::size_t>(s.intendedFirst + s.intendedCount - 1);
+        score.errorCount += s.intendedCount - 1;
+        score.gapErrorCount += text.characters[last].word - text.characters[first].word;
+        break;
+      }
+      case StepKind::Split: {
+        const auto first = static_cast<std::size_t>(s.decodedFirst);
+        const auto last = static_cast<std::size_t>(s.decodedFirst + s.decodedCount - 1);
+        const int gaps = decoded.characters[last].word - decoded.characters[first].word;
+        score.errorCount += s.decodedCount - 1;
+        score.gapErrorCount += gaps;
+        extraGaps += gaps;
+        break;
+      }
     }
-    const bool letterStep = s.kind == StepKind::Substituted || s.kind == StepKind::LeftOut ||
-                            s.kind == StepKind::Extra || s.kind == StepKind::RunTogether || s.kind == StepKind::Split;
-    if (letterStep) ++score.errorCount;
-    if (s.kind == StepKind::Split && s.acrossGap) ++extraGaps;
-    const bool gapStep =
-        s.kind == StepKind::GapMissing || s.kind == StepKind::GapExtra || s.kind == StepKind::GapMoved || s.acrossGap;
-    if (gapStep) ++score.gapErrorCount;
   }
   score.accuracy = score.intendedCount > 0 ? static_cast<float>(std::max(0, score.intendedCount - score.errorCount)) /
                                                  static_cast<float>(score.intendedCount)
@@ -179,6 +198,7 @@ void explainSteps(Score& score, const IntendedText& text, const RecordingAnalysi
   std::vector<std::vector<PairedElement>> differing(score.alignment.size());
   for (const PairedElement& p : pairing.elements) {
     ++score.elementsPaired;
+    score.pairedRatios[p.intended].push_back(decoded.elements[static_cast<std::size_t>(p.element)].ratio);
     if (decoded.elements[static_cast<std::size_t>(p.element)].elementClass != p.intended) {
       differing[static_cast<std::size_t>(p.step)].push_back(p);
     }
@@ -271,7 +291,7 @@ Score scoreAgainst(const RecordingAnalysis& analysis, const DecodedRecording& de
   score.decodedText = textOf(decoded.characters, 0, static_cast<int>(decoded.characters.size()));
   score.alignment = alignCharacters(inputsOf(text), inputsOf(decoded));
   for (const AlignmentStep& s : score.alignment) score.stepTexts.push_back(stepText(text, decoded, s));
-  countSteps(score, text);
+  countSteps(score, text, decoded);
   explainSteps(score, text, analysis, decoded, pairElements(text, decoded, score.alignment));
   return score;
 }

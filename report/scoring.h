@@ -58,13 +58,15 @@ struct Score {
   std::vector<bool> timingStep;
   int intendedCount = 0;  // characters, the gaps not counted
   int correctCount = 0;
-  int errorCount = 0;     // one per letter step that is not a match
+  int errorCount = 0;     // one per letter wrong, left out or extra, and per space that joined or split letters
   int gapCount = 0;       // word gaps of the text
   int gapErrorCount = 0;  // word gaps missing, extra or moved
   float accuracy = 0;     // (intended - errors) / intended, at least 0
   // Right gaps over the text's gaps and the extra ones; none without either.
   std::optional<float> wordSpacingAccuracy;
   int elementsPaired = 0;
+  // The width in elements of every paired element, by the class the text asks for.
+  morse::PerClass<std::vector<float>> pairedRatios{};
   std::vector<ElementFault> faults;
   std::vector<LetterMistake> mistakes;
   std::map<std::string, int> totals;  // "element space read as letter space" -> 2, "letter left out" -> 1

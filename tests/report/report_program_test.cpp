@@ -11,14 +11,16 @@
 #include <sstream>
 
 #include "fist_recording.h"
-#include "png_image.h"
 #include "tests/support/scratch_directory.h"
+#include "tools/png_image.h"
 
 namespace report {
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using tools::PngImage;
+using tools::readPng;
 
 struct ProgramRun {
   int status = -1;
@@ -277,6 +279,9 @@ TEST(ReportPage, StandsAloneAndShowsTheMistakesAndPicturesInABrowser) {
   const std::string page = fileText(directory.path() / "page.html");
   EXPECT_NE(page.find("H read as S+E: the third element space, 2.6 elements, crossed the letter-space boundary 1.73"),
             std::string::npos);
+  // The faulty element marked on the trace with its width.
+  EXPECT_NE(page.find("fill-opacity=\"0.25\"><title>H read as S+E"), std::string::npos);
+  EXPECT_NE(page.find(">2.6</text>"), std::string::npos);
   // Nothing is fetched: no script, no style sheet or frame, every source inline.
   for (const char* fetching : {"<script", "<link", "<iframe", "url(", "@import"}) {
     EXPECT_EQ(page.find(fetching), std::string::npos) << fetching;
@@ -493,6 +498,95 @@ TEST(ReportInputs, RefusesFilesThatAreNoRecordingsAndReportsOneEndingOnAMark) {
   ASSERT_EQ(all.size(), 1u);
   EXPECT_EQ(all[0]["decodedText"], "A");
   EXPECT_EQ(lines(fileText(directory.path() / "mark.csv")).size(), 4u);
+}
+
+}  // namespace
+}  // namespace report
+
+namespace report {
+namespace {
+
+void setFileDate(const fs::path& file, int year, int month, int day) {
+  std::tm parts{};
+  parts.tm_year = year - 1900;
+  parts.tm_mon = month - 1;
+  parts.tm_mday = day;
+  fs::last_write_time(file, fs::file_time_type::clock::now() + (std::chrono::system_clock::from_time_t(timegm(&parts)) -
+                                                                std::chrono::system_clock::now()));
+}
+
+TEST(ReportProgress, ScoresEachRecordingAgainstItsOwnTextByDateWithEachFormApart) {
+  const test_support::ScratchDirectory directory;
+  const fs::path& d = directory.path();
+  recordWithFist(d, morse::CodeForm::International, "HE JOB", {}, "IM-A.DAT");
+  std::ofstream(d / "IM-A.TXT") << "he job\n";
+  setFileDate(d / "IM-A.DAT", 2024, 1, 1);
+  recordWithFist(d, morse::CodeForm::International, "HE JOB", {}, "IM-D.DAT");
+  std::ofstream(d / "IM-D.TXT") << "HE JOB";
+  setFileDate(d / "IM-D.DAT", 2024, 1, 4);
+  // C's first dash short: read as F.
+  recordWithFist(d, morse::CodeForm::International, "CQ DE", {"1=1.55"}, "IM-B.DAT");
+  std::ofstream(d / "b.txt") << "CQ DE";
+  std::ofstream(d / "log.csv") << "recording,text,date\nIM-B.DAT,b.txt,2024-02-01\n";
+  recordWithFist(d, morse::CodeForm::American, "CO DE", {}, "AM-C.DAT");
+  std::ofstream(d / "AM-C.TXT") << "CO DE";
+  setFileDate(d / "AM-C.DAT", 2024, 3, 1);
+
+  const ProgramRun run = runProgram(d,
+                                    "--texts log.csv IM-A.DAT IM-B.DAT AM-C.DAT IM-D.DAT --character-wpm 20 "
+                                    "--overall-wpm 20 --progress progress.html");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const std::vector<std::map<std::string, std::string>> rows = csvRows(fileText(d / "progress.csv"));
+  ASSERT_EQ(rows.size(), 4u);
+  const std::vector<std::vector<std::string>> expected{
+      {"2024-01-01", "IM-A.DAT", "international", "100.0", "", "0"},
+      {"2024-01-04", "IM-D.DAT", "international", "100.0", "", "0"},
+      {"2024-02-01", "IM-B.DAT", "international", "75.0", "C", "1"},
+      {"2024-03-01", "AM-C.DAT", "american", "100.0", "", "0"},
+  };
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    std::map<std::string, std::string> row = rows[i];
+    EXPECT_EQ((std::vector<std::string>{row["date"], row["file"], row["form"], row["accuracyPercent"],
+                                        row["weakestLetters"], row["dash read as dot"]}),
+              expected[i]);
+  }
+  const std::string page = fileText(d / "progress.html");
+  const std::size_t american = page.find("<h2>American Morse: 1 recordings from 2024-03-01 to 2024-03-01</h2>");
+  ASSERT_NE(page.find("<h2>International Morse: 3 recordings from 2024-01-01 to 2024-02-01</h2>"), std::string::npos);
+  ASSERT_NE(american, std::string::npos);
+  // The long dash has a panel on the American page only.
+  EXPECT_EQ(page.find("standard deviation of the long dash"),
+            page.find("standard deviation of the long dash", american));
+  // Placed by date: 3 days of the 31 from the first to the last.
+  const std::regex point(R"re(<circle cx="([0-9.]+)"[^>]*><title>IM-D\.DAT)re");
+  std::smatch found;
+  ASSERT_TRUE(std::regex_search(page, found, point));
+  EXPECT_NEAR(std::stod(found[1]), 56 + 652 * 3.0 / 31, 0.1);
+  EXPECT_NE(page.find("<td class=\"t\">C</td><td>1</td><td>0</td><td>1</td><td class=\"t\">dash read as dot (1)</td>"),
+            std::string::npos);
+}
+
+TEST(ReportMany, HasAPageForEachRecordingAnIndexAndJsonLines) {
+  const test_support::ScratchDirectory directory;
+  copyFromKit(directory.path(), "IM-12.DAT");
+  copyFromKit(directory.path(), "AM-29.DAT");
+  fs::create_directory(directory.path() / "later");
+  copyFromKit(directory.path(), "IM-12.DAT", "later/IM-12.DAT");
+  const ProgramRun run = runProgram(directory.path(),
+                                    "IM-12.DAT AM-29.DAT later/IM-12.DAT --html week.html --json all.json "
+                                    "--json-lines all.jsonl");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const std::string index = fileText(directory.path() / "week.html");
+  for (const std::string page : {"IM-12.html", "AM-29.html", "IM-12-2.html"}) {
+    EXPECT_NE(index.find("<a href=\"week/" + page + "\">"), std::string::npos) << page;
+    EXPECT_NE(fileText(directory.path() / "week" / page).find("<h1>fistlab report: "), std::string::npos) << page;
+  }
+  EXPECT_NE(index.find("<h2>International Morse: 2 recordings"), std::string::npos);
+  const json all = json::parse(fileText(directory.path() / "all.json"));
+  const std::vector<std::string> jsonLines = lines(fileText(directory.path() / "all.jsonl"));
+  ASSERT_EQ(all.size(), 3u);
+  ASSERT_EQ(jsonLines.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(json::parse(jsonLines[i]), all[i]) << i;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "fist_recording.h"
 #include "morse/code_table.h"
+#include "report/advice.h"
 #include "report/class_names.h"
 #include "report/report_run.h"
 #include "tests/support/scratch_directory.h"
@@ -287,6 +288,42 @@ TEST(FaultExplanation, NamesTheElementItsWidthAndTheBoundary) {
   EXPECT_EQ(r.score->faults[0].explanation,
             "H read as S+E: the third element space, 2.6 elements, crossed the letter-space boundary 1.73 (letter "
             "space)");
+}
+
+}  // namespace
+}  // namespace report
+
+namespace report {
+namespace {
+
+// The advice speaks in elements against the settings' widths and ranks the habits
+// by the letters they cost.
+TEST(Advice, NamesTheCostliestHabitsInElementsAgainstTheTarget) {
+  const test_support::ScratchDirectory directory;
+  // Letter spaces at 1.6 elements: most letters run into the next.
+  const std::string text = "TAN TEN NET ANT";
+  const ReportedRecording r = reportOf(recordWithFist(directory.path(), morse::CodeForm::International, text, {},
+                                                      "IM-ADVICE.DAT", "--jitter 0 --letter-space 0.55"),
+                                       text);
+  const Advice advice = adviceFor(r.analysis, &*r.score);
+  ASSERT_FALSE(advice.habits.empty());
+  EXPECT_TRUE(advice.habits.front().sentence.starts_with("your letter spaces run short, 1."))
+      << advice.habits.front().sentence;
+  EXPECT_NE(advice.habits.front().sentence.find(" elements against 3.0: "), std::string::npos);
+  EXPECT_TRUE(advice.habits.front().sentence.ends_with(" pairs of letters ran together"))
+      << advice.habits.front().sentence;
+  EXPECT_LE(advice.habits.size(), 3u);
+  const auto letterSpace = std::find_if(advice.classes.begin(), advice.classes.end(), [](const ClassAdvice& a) {
+    return a.elementClass == ElementClass::LetterSpace;
+  });
+  ASSERT_NE(letterSpace, advice.classes.end());
+  EXPECT_FLOAT_EQ(letterSpace->targetElements, 3);
+  EXPECT_FALSE(letterSpace->lettersCost.empty());
+
+  // A clean fist: nothing to change.
+  const ReportedRecording clean =
+      reportOf(recordWithFist(directory.path(), morse::CodeForm::International, text, {}, "IM-CLEAN.DAT"), text);
+  EXPECT_TRUE(adviceFor(clean.analysis, &*clean.score).habits.empty());
 }
 
 }  // namespace
