@@ -100,6 +100,8 @@ class SdlHost final : public Host {
   // What could not be opened (sound output, microphone, a hand-key source), one line
   // each, naming it and why.
   const std::string& warnings() const { return warnings_; }
+  // Whether any of the hand-key sources asked for could be opened.
+  bool has_hand_key() const { return !key_sources_.empty(); }
   SdlWindow& window() { return *window_; }
   // Whether the window was closed (or the process asked to end), not the program
   // broken off from the keyboard.
