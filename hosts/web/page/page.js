@@ -103,7 +103,9 @@ document.getElementById('closing-back').addEventListener('click', () => {
 function largestScale() {
   const canvas = document.getElementById('screen');
   const fullscreen = document.fullscreenElement === canvas;
-  const width = fullscreen ? screen.width : window.innerWidth - 40;
+  // Beside the screen, the keys and files panel keeps its room on a wide window.
+  const panelWidth = window.innerWidth >= 1200 ? 420 : 0;
+  const width = fullscreen ? screen.width : window.innerWidth - 40 - panelWidth;
   const height = fullscreen ? screen.height : window.innerHeight - 120;
   return Math.max(1, Math.min(Math.floor(width / canvas.width), Math.floor(height / canvas.height)));
 }
