@@ -30,6 +30,10 @@ class Host {
   // One machine operation was done. The headless host advances its virtual time by
   // the operation's fixed cost; the real host may pace itself or look at its events.
   virtual void charge(Operation operation) = 0;
+  // `count` operations of one kind in one step, where the host's time only counts
+  // them (the headless host): the same time passes and the same inputs come as by
+  // charging them one by one. False: the PC charges them one by one.
+  virtual bool charge_at_once(Operation /*operation*/, std::uint64_t /*count*/) { return false; }
   // Deliver the keys that are due by now into the PC's keyboard buffer, and ask for a
   // break (Ctrl-C, Ctrl-Break, window closed, script at its end) with Pc::request_break.
   virtual void poll_input(Pc& pc) = 0;

@@ -76,6 +76,16 @@ void Pc::charge(Operation operation) {
   run_due_ticks();
 }
 
+void Pc::charge_repeated(Operation operation, std::uint64_t count) {
+  if (count == 0) return;
+  if (!host_.charge_at_once(operation, count)) {
+    for (std::uint64_t i = 0; i < count; ++i) charge(operation);
+    return;
+  }
+  if (operation != Operation::ClockRead) devices_->count_read_last.reset();
+  run_due_ticks();
+}
+
 std::uint64_t Pc::now_ns() const { return devices_->in_tick_handler ? devices_->tick_time_ns : host_.now_ns(); }
 
 void Pc::run_due_ticks() {

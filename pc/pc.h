@@ -46,6 +46,8 @@ class Pc {
   // Machine time: charges the operation, then brings the tick counter up to the host's
   // time, running the timer-tick handler once for every tick that passed.
   void charge(Operation operation);
+  // `count` operations of one kind, as one step where the host allows it.
+  void charge_repeated(Operation operation, std::uint64_t count);
   // The machine time the devices see: the host's time, or while the timer-tick handler
   // runs, the time of its tick.
   std::uint64_t now_ns() const;

@@ -104,6 +104,11 @@ DecodedRecording decodeRecording(const RecordingAnalysis& analysis) {
   // element width, up to the recording's closing 0, so that no keyed word is lost.
   reader.read(next, analysis.recording.count, -1, static_cast<int>(analysis.words.size()), analysis.overall.boundaries,
               analysis.overall.speeds.elementMs);
+  // A recording that ends inside a character (its last value a mark, not the closing
+  // 0) never closes it: those elements belong to no character.
+  for (ElementRecord& e : out.elements) {
+    if (e.character >= static_cast<int>(out.characters.size())) e.character = -1;
+  }
   return out;
 }
 

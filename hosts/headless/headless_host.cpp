@@ -40,8 +40,13 @@ HeadlessHost::HeadlessHost(HeadlessScript script, OperationCosts costs) : script
   update_next_due();
 }
 
-void HeadlessHost::charge(Operation operation) {
-  now_ns_ += costs_.of(operation);
+void HeadlessHost::charge(Operation operation) { charge_at_once(operation, 1); }
+
+// Nothing the program sees changes between its operations: the scripted events that
+// came due are taken once, after the last, as a run of single charges takes them
+// before the program's next operation.
+bool HeadlessHost::charge_at_once(Operation operation, std::uint64_t count) {
+  now_ns_ += costs_.of(operation) * count;
   if (now_ns_ >= next_due_ns_ && pc_ != nullptr) poll_input(*pc_);
   if (script_.stop_signal != nullptr && *script_.stop_signal != 0 && pc_ != nullptr) stop(*pc_, StopCause::Signal);
   // Halt once, and never while unwinding: destructors that put devices back charge too.
@@ -50,6 +55,7 @@ void HeadlessHost::charge(Operation operation) {
     halted_ = true;
     throw HeadlessHalt{};
   }
+  return true;
 }
 
 void HeadlessHost::idle_until(std::uint64_t at_ns) {

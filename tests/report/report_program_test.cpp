@@ -207,6 +207,23 @@ TEST(ReportProgram, OneRecordingIsOneDocumentWithTheOptionsItWasAnalysedWith) {
   EXPECT_EQ(lines(fileText(directory.path() / "one.csv")).front(), "index,word,character,kind,ms,class,ratio");
 }
 
+// Its last value a mark instead of the closing 0: the character it ends inside is
+// never closed, and its elements belong to none (the CSV read a character past the
+// end of the list, which crashed it).
+TEST(ReportProgram, ARecordingEndingInsideACharacterLeavesItsElementsWithoutOne) {
+  const test_support::ScratchDirectory directory;
+  directory.write("IM-END.DAT", " 4 \r\n 20.0, 20.0\r\n   60,  -60,  180,   60\r\n");
+  const ProgramRun run = runProgram(directory.path(), "IM-END.DAT --json end.json --csv end.csv");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const json document = json::parse(fileText(directory.path() / "end.json"));
+  for (const json& element : document["elements"]) {
+    if (!element["character"].is_null()) {
+      EXPECT_LT(element["character"].get<std::size_t>(), document["characters"].size());
+    }
+  }
+  EXPECT_EQ(lines(fileText(directory.path() / "end.csv")).back(), "3,,,mark,60,dot,1.000");
+}
+
 TEST(ReportProgram, RefusesACommandLineThatAsksForNothingItCanDo) {
   const test_support::ScratchDirectory directory;
   copyFromKit(directory.path(), "IM-12.DAT");
