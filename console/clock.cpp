@@ -111,7 +111,7 @@ void Console::wait_for_tick() {
 
 void Console::busy_delay(long steps) {
   check_break();
-  if (steps > 0) pc_.charge_repeated(pc::Operation::DelayStep, static_cast<std::uint64_t>(steps));
+  if (steps > 0) pc_.charge(pc::Operation::DelayStep, static_cast<std::uint64_t>(steps));
 }
 
 }  // namespace console

@@ -70,19 +70,9 @@ void Pc::port_out(std::uint16_t port, std::uint8_t value) {
   devices_->bus.write(port, value);
 }
 
-void Pc::charge(Operation operation) {
+void Pc::charge(Operation operation, std::uint64_t count) {
   if (operation != Operation::ClockRead) devices_->count_read_last.reset();
-  host_.charge(operation);
-  run_due_ticks();
-}
-
-void Pc::charge_repeated(Operation operation, std::uint64_t count) {
-  if (count == 0) return;
-  if (!host_.charge_at_once(operation, count)) {
-    for (std::uint64_t i = 0; i < count; ++i) charge(operation);
-    return;
-  }
-  if (operation != Operation::ClockRead) devices_->count_read_last.reset();
+  host_.charge(operation, count);
   run_due_ticks();
 }
 

@@ -56,6 +56,7 @@ AudioHandKey audio_hand_key(const MicrophoneSource& microphone, const HandKeyCha
   tone::AudioKey detector(signal.sample_rate_hz, choice.tone_hz);
   std::vector<tone::KeyEdge> edges;
   detector.push(signal.samples, edges);
+  detector.finish(edges);
   for (const tone::KeyEdge& edge : edges) {
     const auto at_ns = static_cast<std::uint64_t>(std::llround(std::max(0.0, edge.at_seconds) * 1e9));
     key.changes.push_back({.at_ns = at_ns, .down = edge.state == tone::KeyState::Down});

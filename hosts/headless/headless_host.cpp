@@ -40,12 +40,7 @@ HeadlessHost::HeadlessHost(HeadlessScript script, OperationCosts costs) : script
   update_next_due();
 }
 
-void HeadlessHost::charge(Operation operation) { charge_at_once(operation, 1); }
-
-// Nothing the program sees changes between its operations: the scripted events that
-// came due are taken once, after the last, as a run of single charges takes them
-// before the program's next operation.
-bool HeadlessHost::charge_at_once(Operation operation, std::uint64_t count) {
+void HeadlessHost::charge(Operation operation, std::uint64_t count) {
   now_ns_ += costs_.of(operation) * count;
   if (now_ns_ >= next_due_ns_ && pc_ != nullptr) poll_input(*pc_);
   if (script_.stop_signal != nullptr && *script_.stop_signal != 0 && pc_ != nullptr) stop(*pc_, StopCause::Signal);
@@ -55,14 +50,13 @@ bool HeadlessHost::charge_at_once(Operation operation, std::uint64_t count) {
     halted_ = true;
     throw HeadlessHalt{};
   }
-  return true;
 }
 
 void HeadlessHost::idle_until(std::uint64_t at_ns) {
   // Scripted events between now and then are taken at the wake-up, as an idle
   // processor would see them at its next interrupt.
   if (at_ns > now_ns_) now_ns_ = at_ns;
-  charge(Operation::DelayStep);
+  charge(Operation::DelayStep, 1);
 }
 
 void HeadlessHost::clock_unchanged_until(std::uint64_t at_ns) {
@@ -70,7 +64,7 @@ void HeadlessHost::clock_unchanged_until(std::uint64_t at_ns) {
   // when they are due.
   const std::uint64_t until = std::min(at_ns, next_due_ns_);
   if (until > now_ns_) now_ns_ = until;
-  charge(Operation::ClockRead);
+  charge(Operation::ClockRead, 1);
 }
 
 void HeadlessHost::poll_input(Pc& pc) {

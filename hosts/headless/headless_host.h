@@ -60,8 +60,7 @@ class HeadlessHost : public Host {
   void attach(Pc& pc) { pc_ = &pc; }
 
   std::uint64_t now_ns() override { return now_ns_; }
-  void charge(Operation operation) override;
-  bool charge_at_once(Operation operation, std::uint64_t count) override;
+  void charge(Operation operation, std::uint64_t count) override;
   void idle_until(std::uint64_t at_ns) override;
   void clock_unchanged_until(std::uint64_t at_ns) override;
   void poll_input(Pc& pc) override;

@@ -136,11 +136,10 @@ void SdlHost::open_hand_keys(const SdlHostConfig& config) {
   }
 }
 
-void SdlHost::charge(Operation operation) {
+void SdlHost::charge(Operation operation, std::uint64_t count) {
   pump_if_due();
-  const Pacer::Pace pace = pacer_.charge(operation, clock_.now_ns(), pc_ != nullptr ? pc_->next_tick_ns() : now_ns());
-  while (clock_.now_ns() < pace.until_host_ns) {
-  }
+  const Pacer::Pace pace = pacer_.charge(operation, count, clock_.now_ns());
+  sleep_until(pace.until_host_ns);
   if (!pace.rest) return;
   draw_if_due();
   std::uint64_t wake_ns = pc_ != nullptr ? pc_->next_tick_ns() : now_ns() + pump_interval_ns;
@@ -148,6 +147,14 @@ void SdlHost::charge(Operation operation) {
     wake_ns = std::min(wake_ns, (clock_.now_ns() / cursor_blink_ns + 1) * cursor_blink_ns);
   }
   wait_until(wake_ns, WaitEnd::AtKeyOrBreak);
+}
+
+void SdlHost::sleep_until(std::uint64_t host_ns) {
+  // The machine is ahead of the host's clock: the thread sleeps, and the time it wakes
+  // late by is caught up by the operations that follow.
+  for (std::uint64_t now = clock_.now_ns(); now < host_ns; now = clock_.now_ns()) {
+    std::this_thread::sleep_for(std::chrono::nanoseconds(host_ns - now));
+  }
 }
 
 void SdlHost::probe_x_time() {

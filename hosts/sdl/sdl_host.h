@@ -72,10 +72,10 @@ class SdlHost final : public Host {
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
 
-  // Machine time: the host's monotonic clock, the clock the key sources' changes are
-  // placed on, or a little behind it after the program thread was held up (see Pacer).
+  // Machine time: the schedule of the program's operations on the host's clock, a
+  // little behind that clock after the program thread was held up (see Pacer).
   std::uint64_t now_ns() override { return pacer_.machine_ns(clock_.now_ns()); }
-  void charge(Operation operation) override;
+  void charge(Operation operation, std::uint64_t count) override;
   void poll_input(Pc& pc) override;
   bool hand_key_down(std::uint64_t at_ns) override;
   void idle_until(std::uint64_t at_ns) override;
@@ -101,9 +101,13 @@ class SdlHost final : public Host {
   const SdlSpeakerOutput* speaker_output() const { return speaker_.get(); }
   // Looks at SDL's events now, whatever the pacing.
   void pump_events();
+  // The host's monotonic clock, the one the key sources' changes are placed on.
+  std::uint64_t host_ns() const { return clock_.now_ns(); }
 
  private:
   void pump_if_due();
+  // Sleeps until the host's clock reads `host_ns`.
+  void sleep_until(std::uint64_t host_ns);
   // Asks the X server for its time, to place its clock on the machine clock.
   void probe_x_time();
   enum class WaitEnd { AtTime, AtKeyOrBreak };

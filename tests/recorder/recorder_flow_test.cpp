@@ -209,8 +209,8 @@ class FrameDrawnAfterTheSpaceLine : public pc::HeadlessHost {
     HeadlessHost::text_output(text);
     if (!drawn_ && transcript().ends_with("SPACE:")) due_ = true;
   }
-  void charge(pc::Operation operation) override {
-    HeadlessHost::charge(operation);
+  void charge(pc::Operation operation, std::uint64_t count) override {
+    HeadlessHost::charge(operation, count);
     if (!due_ || operation != pc::Operation::ClockRead) return;
     due_ = false;
     drawn_ = true;

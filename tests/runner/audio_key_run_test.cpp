@@ -85,7 +85,7 @@ class AudioKeyRun : public ::testing::Test {
 
 TEST_F(AudioKeyRun, QuenlowKeyedByASoundFileStoresWhatFistFromAudioFinds) {
   const std::vector<tone::KeyEdge> edges = tone::edges_of_durations(paris_at_40_wpm(), 1.0037);
-  tone::KeyedSignalSpec spec;
+  tone::KeyedSignalDescription spec;
   spec.tone_hz = 740;
   spec.signal_to_noise_db = 20;
   spec.seconds = edges.back().at_seconds + 1;

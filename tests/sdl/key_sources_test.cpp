@@ -121,10 +121,10 @@ TEST_F(SdlHostTest, CtrlAndBracketsCloseTheKeyAndCtrlHeldDoesNotSpoilTyping) {
   for (const SDL_Scancode key : {SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL}) {
     push_key(key, SDLK_UNKNOWN);
     host().pump_events();
-    EXPECT_TRUE(game_port_key_down(machine()));
+    EXPECT_TRUE(key_down_now());
     push_key(key, SDLK_UNKNOWN, KMOD_NONE, SDL_KEYUP);
     host().pump_events();
-    EXPECT_FALSE(game_port_key_down(machine()));
+    EXPECT_FALSE(key_down_now());
   }
   // `[` and `]` hold the key together; outside a reply their text is not typed.
   push_key(SDL_SCANCODE_LEFTBRACKET, SDLK_LEFTBRACKET);
@@ -133,11 +133,11 @@ TEST_F(SdlHostTest, CtrlAndBracketsCloseTheKeyAndCtrlHeldDoesNotSpoilTyping) {
   push_text("]");
   push_key(SDL_SCANCODE_LEFTBRACKET, SDLK_LEFTBRACKET, KMOD_NONE, SDL_KEYUP);
   host().pump_events();
-  EXPECT_TRUE(game_port_key_down(machine()));
+  EXPECT_TRUE(key_down_now());
   EXPECT_FALSE(machine().pop_key());
   push_key(SDL_SCANCODE_RIGHTBRACKET, SDLK_RIGHTBRACKET, KMOD_NONE, SDL_KEYUP);
   host().pump_events();
-  EXPECT_FALSE(game_port_key_down(machine()));
+  EXPECT_FALSE(key_down_now());
 
   // Letters typed into a reply while a Ctrl key is held as the hand key: SDL gives no
   // text for Ctrl and a letter, and a control character would be no answer.
@@ -173,7 +173,7 @@ TEST_F(SdlHostTest, WithoutTheKeyboardAsKeySpaceAndCtrlAreKeysLikeAnyOther) {
   push_key(SDL_SCANCODE_LCTRL, SDLK_LCTRL);
   push_key(SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL);
   host().pump_events();
-  EXPECT_FALSE(game_port_key_down(machine()));
+  EXPECT_FALSE(key_down_now());
   const auto typed = machine().pop_key();
   ASSERT_TRUE(typed);
   EXPECT_EQ(typed->character, ' ');
@@ -191,7 +191,7 @@ TEST_F(SdlHostTest, ASourceThatCannotBeOpenedIsNamedAndTheOthersStillWork) {
   EXPECT_NE(host().warnings().find("no MIDI key \"no such port\": "), std::string::npos) << host().warnings();
   push_key(SDL_SCANCODE_SPACE, SDLK_SPACE);
   host().pump_events();
-  EXPECT_TRUE(game_port_key_down(machine()));
+  EXPECT_TRUE(key_down_now());
 }
 
 // A keyed tone at the microphone, through SDL's capture (the disk driver reading a
@@ -199,8 +199,11 @@ TEST_F(SdlHostTest, ASourceThatCannotBeOpenedIsNamedAndTheOthersStillWork) {
 // heard, so every mark and space keeps its length.
 TEST_F(SdlHostTest, AKeyedToneAtTheMicrophoneIsTheHandKey) {
   constexpr int rate = 16000;
-  std::vector<float> samples(static_cast<std::size_t>(rate * 2.2), 0.0f);
-  for (int mark = 0; mark < 5; ++mark) {
+  // Marks enough for the key to fit its filter to them, which it does after a few
+  // seconds of them.
+  constexpr int marks = 12;
+  std::vector<float> samples(static_cast<std::size_t>(rate * (0.7 + 0.3 * marks)), 0.0f);
+  for (int mark = 0; mark < marks; ++mark) {
     const auto start = static_cast<std::size_t>(rate * (0.3 + 0.3 * mark));
     for (std::size_t i = 0; i < rate * 120 / 1000; ++i)
       samples[start + i] =
@@ -238,7 +241,7 @@ TEST_F(SdlHostTest, AKeyedToneAtTheMicrophoneIsTheHandKey) {
     down = !down;
     changes.emplace_back(to, down);
   }
-  ASSERT_EQ(changes.size(), 10u);
+  ASSERT_EQ(changes.size(), 2u * marks);
   for (std::size_t i = 0; i + 1 < changes.size(); ++i) {
     const double ms = static_cast<double>(changes[i + 1].first - changes[i].first) / 1e6;
     EXPECT_NEAR(ms, changes[i].second ? 120 : 180, 1) << "change " << i;
