@@ -91,8 +91,9 @@ std::string plotSvg(const std::vector<const ProgressPoint*>& points, const Plot&
   if (plot.floor) low = std::min(low, *plot.floor);
   if (plot.ceiling) high = std::max(high, *plot.ceiling);
   if (high - low < 1e-9) low -= 1, high += 1;
-  const long long first = values.front().first->seconds;
-  const long long last = values.back().first->seconds;
+  // Every panel of a form spans the same dates, those of all its recordings.
+  const long long first = points.front()->seconds;
+  const long long last = points.back()->seconds;
   const double span = static_cast<double>(std::max(last - first, secondsPerDay));
   auto x = [&](const ProgressPoint* p) {
     return left + (width - left - right) * static_cast<double>(p->seconds - first) / span;
@@ -103,10 +104,10 @@ std::string plotSvg(const std::vector<const ProgressPoint*>& points, const Plot&
     svg += "<text x=\"" + fixed(left - 4, 0) + "\" y=\"" + fixed(y(v) + 4, 1) + "\" text-anchor=\"end\">" +
            fixed(v, 2) + "</text>";
   }
-  svg += "<text x=\"" + fixed(left, 0) + "\" y=\"" + fixed(height - 8, 0) + "\">" +
-         escapeMarkup(values.front().first->date) + "</text>";
+  svg += "<text x=\"" + fixed(left, 0) + "\" y=\"" + fixed(height - 8, 0) + "\">" + escapeMarkup(points.front()->date) +
+         "</text>";
   svg += "<text x=\"" + fixed(width - right, 0) + "\" y=\"" + fixed(height - 8, 0) + "\" text-anchor=\"end\">" +
-         escapeMarkup(values.back().first->date) + "</text></g>";
+         escapeMarkup(points.back()->date) + "</text></g>";
   svg += "<line x1=\"" + fixed(left, 0) + "\" y1=\"" + fixed(height - bottom, 0) + "\" x2=\"" +
          fixed(width - right, 0) + "\" y2=\"" + fixed(height - bottom, 0) + "\" stroke=\"#888\"/>";
   if (hasTarget) {

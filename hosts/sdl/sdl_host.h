@@ -50,6 +50,8 @@ struct HandKeyInputs {
 
 struct SdlHostConfig {
   std::string title = "fistlab";
+  // The window's class, by which the desktop tells the programs apart; empty: SDL's.
+  std::string window_class;
   int scale = 0;  // 0: the largest integer scale that fits the display
   bool sound = true;
   bool microphone = true;
@@ -58,6 +60,8 @@ struct SdlHostConfig {
   HandKeyInputs hand_keys{};
   // Where the lines for the user's terminal go (see Host::tell_user); none: dropped.
   std::function<void(std::string_view)> tell_user;
+  // Replies typed for the user, one each time the program asks, before the keyboard's.
+  std::deque<std::string> typed_replies{};
   // A signal number that a handler sets (SIGTERM, SIGHUP, SIGINT): once it is not 0
   // the program ends as when the window is closed. None: SDL's own handling.
   const volatile std::sig_atomic_t* stop_signal = nullptr;
@@ -97,6 +101,9 @@ class SdlHost final : public Host {
   // each, naming it and why.
   const std::string& warnings() const { return warnings_; }
   SdlWindow& window() { return *window_; }
+  // Whether the window was closed (or the process asked to end), not the program
+  // broken off from the keyboard.
+  bool window_closed() const { return window_closed_ || stop_signalled(); }
   // Null when the sound output could not be opened.
   const SdlSpeakerOutput* speaker_output() const { return speaker_.get(); }
   // Looks at SDL's events now, whatever the pacing.
@@ -146,6 +153,8 @@ class SdlHost final : public Host {
   std::uint64_t x_probed_ns_ = 0;
   std::deque<KeyStroke> keys_;  // typed, not yet in the PC's keyboard buffer
   bool break_wanted_ = false;
+  bool window_closed_ = false;
+  std::deque<std::string> typed_replies_;
   std::uint8_t last_scan_code_ = 0;  // of the key whose text input comes next
   bool keyboard_is_hand_key_ = true;
   bool last_key_is_hand_key_ = false;  // its text is typed only while a reply is typed

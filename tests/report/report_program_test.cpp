@@ -11,14 +11,16 @@
 #include <sstream>
 
 #include "fist_recording.h"
-#include "png_image.h"
 #include "tests/support/scratch_directory.h"
+#include "tools/png_image.h"
 
 namespace report {
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using tools::PngImage;
+using tools::readPng;
 
 struct ProgramRun {
   int status = -1;
