@@ -3,9 +3,8 @@
 // page and its CSV). The input is cut by lines "=====" into the recording, the text it
 // is scored against, the settings file (the kit's when empty) and two letters: A for
 // an American recording (else International), G for the gap method. The report must
-// end with 0, or with 1 and a reason; the JSON it writes must parse (a figure that
-// is no number is null),
-// and the other files must be there.
+// end with 0, or with 1 or 2 and a reason; the JSON it writes must parse (a figure
+// that is no number is null), and after 0 every other file must be there.
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -44,12 +43,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::ostringstream errors;
   const int status = report::runReport(options, errors);
-  if (status != report::exitStatus::ok && status != report::exitStatus::someFailed) fuzz::finding("an exit status");
-  if (status == report::exitStatus::someFailed && errors.str().empty()) fuzz::finding("a failure without a reason");
-  const std::string json = file_text(folder / "report.json");
-  if (!nlohmann::json::accept(json)) fuzz::finding("a JSON document that does not parse");
+  // 2: a scoring text that is no text, refused as unreadable input.
+  if (status != report::exitStatus::ok && status != report::exitStatus::someFailed &&
+      status != report::exitStatus::badCommandLine) {
+    fuzz::finding("exit status " + std::to_string(status));
+  }
+  if (status != report::exitStatus::ok && errors.str().empty()) fuzz::finding("a failure without a reason");
+  if (std::filesystem::exists(folder / "report.json") && !nlohmann::json::accept(file_text(folder / "report.json"))) {
+    fuzz::finding("a JSON document that does not parse");
+  }
   if (status == report::exitStatus::ok) {
-    for (const char* name : {"elements.csv", "report.html", "pictures/overall.png", "pictures/trace.svg",
+    for (const char* name : {"report.json", "elements.csv", "report.html", "pictures/overall.png", "pictures/trace.svg",
                              "progress.html", "progress.csv"}) {
       if (!std::filesystem::exists(folder / name)) fuzz::finding(std::string("no ") + name);
     }
