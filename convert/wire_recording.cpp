@@ -8,6 +8,7 @@
 
 #include "convert/conversion_error.h"
 #include "convert/recording_values.h"
+#include "convert/whole_number.h"
 #include "morse/timing_model.h"
 #include "morse/unit_widths.h"
 
@@ -33,15 +34,22 @@ std::string problemOf(const json::exception& error) {
   return "not valid JSON (" + shown + ")";
 }
 
+// A key time as whole milliseconds, within what the readers take.
 std::optional<long long> wholeMs(const json& value) {
+  if (value.is_number_unsigned()) {
+    const auto ms = value.get<unsigned long long>();
+    if (ms > static_cast<unsigned long long>(largestKeyTimeMs)) return std::nullopt;
+    return static_cast<long long>(ms);
+  }
   if (value.is_number_integer()) {
-    if (value.is_number_unsigned() && value.get<unsigned long long>() > 2147483647ULL) return std::nullopt;
-    const long long ms = value.get<long long>();
-    return ms >= -2147483647 && ms <= 2147483647 ? std::optional(ms) : std::nullopt;
+    const auto ms = value.get<long long>();
+    if (ms < -largestKeyTimeMs || ms > largestKeyTimeMs) return std::nullopt;
+    return ms;
   }
   if (value.is_number_float()) {
     const double ms = value.get<double>();
-    if (std::floor(ms) == ms && std::fabs(ms) <= 2147483647.0) return static_cast<long long>(ms);
+    if (std::floor(ms) == ms && std::fabs(ms) <= static_cast<double>(largestKeyTimeMs))
+      return static_cast<long long>(ms);
   }
   return std::nullopt;
 }

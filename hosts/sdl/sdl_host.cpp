@@ -86,6 +86,7 @@ SdlHost::SdlHost(const SdlHostConfig& config)
   if (!is_set("SDL_VIDEODRIVER") && (driver == "offscreen" || driver == "dummy")) {
     throw std::runtime_error("cannot open a window: no display");
   }
+  title_ = config.title;
   window_ = std::make_unique<SdlWindow>(config.title, config.scale);
   std::string audio_failure;
   if (config.sound || config.microphone || config.hand_keys.audio) {
@@ -130,7 +131,7 @@ void SdlHost::open_hand_keys(const SdlHostConfig& config) {
   for (const HandKeyInputs::Serial& serial : keys.serial) {
     try {
       key_sources_.push_back(std::make_unique<SerialKeySource>(hand_key_, clock_, open_serial_lines(serial.device),
-                                                               serial.input, "serial " + serial.device));
+                                                               serial.input, "serial " + serial.device, key_notices_));
     } catch (const SerialLinesError& failure) {
       warnings_ += std::string("no serial key: ") + failure.what() + "\n";
     }
@@ -150,7 +151,8 @@ void SdlHost::open_hand_keys(const SdlHostConfig& config) {
     std::unique_ptr<AudioKeySource> source;
     {
       const QuietAudioLibraries quiet;
-      source = std::make_unique<AudioKeySource>(hand_key_, clock_, keys.audio_tone_hz, config.audio_pacing);
+      source =
+          std::make_unique<AudioKeySource>(hand_key_, clock_, keys.audio_tone_hz, config.audio_pacing, key_notices_);
     }
     if (source->is_open()) {
       key_sources_.push_back(std::move(source));
@@ -310,6 +312,10 @@ void SdlHost::pump_events() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) handle(event, at_ns);
   if (pc_ != nullptr) deliver_break(*pc_);
+  for (const UserNotice& notice : key_notices_.take()) {
+    tell_user(notice.line);
+    if (!notice.title_note.empty()) window_->set_title(title_ + " (" + notice.title_note + ")");
+  }
 }
 
 void SdlHost::handle(const SDL_Event& event, std::uint64_t received_ns) {

@@ -27,6 +27,7 @@
 #include "hosts/sdl/sdl_window.h"
 #include "hosts/sdl/serial_lines.h"
 #include "hosts/sdl/source_clock.h"
+#include "hosts/sdl/user_notices.h"
 #include "hosts/sdl/x11_event_time.h"
 #include "pc/host.h"
 #include "pc/key_stroke.h"
@@ -100,6 +101,8 @@ class SdlHost final : public Host {
   // What could not be opened (sound output, microphone, a hand-key source), one line
   // each, naming it and why.
   const std::string& warnings() const { return warnings_; }
+  // Whether any of the hand-key sources asked for could be opened.
+  bool has_hand_key() const { return !key_sources_.empty(); }
   SdlWindow& window() { return *window_; }
   // Whether the window was closed (or the process asked to end), not the program
   // broken off from the keyboard.
@@ -145,6 +148,8 @@ class SdlHost final : public Host {
 
   Pc* pc_ = nullptr;
   HandKeyTimeline hand_key_;
+  std::string title_;
+  UserNotices key_notices_;  // from the key sources' threads; outlives them
   std::vector<std::unique_ptr<KeySource>> key_sources_;
   std::optional<std::uint32_t> x_event_time_;  // of the raw X event just handed over
   MillisecondSourceClock x_clock_;

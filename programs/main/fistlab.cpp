@@ -75,7 +75,7 @@ std::string help_footer() {
       "     SIGTERM, SIGHUP or SIGINT\n"
       "  1  the program ended with an error (its number, meaning and file on stderr), or\n"
       "     its folder could not be made\n"
-      "  2  a bad command line\n"
+      "  2  a bad command line, or none of the --key sources could be opened\n"
       "  3  no display: no window can be opened\n";
   return text;
 }
@@ -209,6 +209,11 @@ int main(int argc, char** argv) {
       return first ? exit_no_window : 1;
     }
     std::cerr << host->warnings();
+    // A recorder without a key records nothing: said, and not started.
+    if (!host->has_hand_key()) {
+      std::cerr << "fistlab: no hand key: none of the key sources asked for could be opened\n";
+      return command_line::bad_command_line;
+    }
 
     pc::PcConfig pc_config;
     pc_config.current_directory = run.folder;

@@ -591,3 +591,29 @@ TEST(ReportMany, HasAPageForEachRecordingAnIndexAndJsonLines) {
 
 }  // namespace
 }  // namespace report
+
+namespace report {
+namespace {
+
+// A figure without a value is "—" on the page and null in the JSON, never 0.
+TEST(ReportFigures, WithoutAValueAreADashAndNull) {
+  const test_support::ScratchDirectory directory;
+  recordWithFist(directory.path(), morse::CodeForm::International, "HE IS", {}, "IM-DOTS.DAT");
+  const ProgramRun run =
+      runProgram(directory.path(), "IM-DOTS.DAT --character-wpm 20 --overall-wpm 20 --json dots.json --html dots.html");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const json document = json::parse(fileText(directory.path() / "dots.json"));
+  const json& ratios = document["overall"]["ratios"];
+  EXPECT_TRUE(ratios["dashToDot"]["ratio"].is_null());
+  EXPECT_TRUE(ratios["dashToDot"]["noWeighting"].is_null());
+  EXPECT_TRUE(document["overall"]["classes"]["dash"]["averageMs"].is_null());
+  EXPECT_TRUE(document["overall"]["wordWpm"].is_null());
+  EXPECT_TRUE(document["words"][0]["wordWpm"].is_null());
+  EXPECT_TRUE(document["overall"]["dotWeighting"].is_number());
+  const std::string page = fileText(directory.path() / "dots.html");
+  EXPECT_NE(page.find("<td class=\"t\">dash to dot ratio</td><td>\u2014, no weighting \u2014</td>"), std::string::npos);
+  EXPECT_NE(page.find("<td class=\"t\">word speed (WPM)</td><td>\u2014</td>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace report
