@@ -37,8 +37,11 @@ void pause_for(std::chrono::milliseconds time) { std::this_thread::sleep_for(tim
 // A user of the X display: finds the program's window, types into it, closes it.
 class XUser {
  public:
-  // A connection right after the last client went may be refused for a moment.
+  // A connection right after the last client went may be refused for a moment. A
+  // window may go between listing it and asking its name (an earlier program's, on
+  // its way out): Xlib's default would end the test for that.
   XUser() {
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     for (int attempt = 0; attempt < 50 && display_ == nullptr; ++attempt) {
       display_ = XOpenDisplay(nullptr);
       if (display_ == nullptr) pause_for(100ms);
