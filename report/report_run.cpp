@@ -20,6 +20,7 @@
 #include "report/progress.h"
 #include "report/report_document.h"
 #include "report/scoring.h"
+#include "report/terminal_summary.h"
 #include "report/trace_svg.h"
 
 namespace report {
@@ -447,7 +448,7 @@ std::optional<ReportedRecording> reportRecording(const ReportOptions& options, c
   return r;
 }
 
-int runReport(const ReportOptions& options, std::ostream& errors) {
+int runReport(const ReportOptions& options, std::ostream& errors, std::ostream& terminal) {
   bool failed = false;
   std::optional<std::vector<PlannedRecording>> plan = planRecordings(options, failed, errors);
   if (!plan || !readTexts(options, *plan, errors)) return exitStatus::badCommandLine;
@@ -457,6 +458,8 @@ int runReport(const ReportOptions& options, std::ostream& errors) {
   ReportWriter writer(options, several);
   bool written = writer.open(errors);
   const Pictures pictures = options.pictures || options.html ? Pictures::Capture : Pictures::Skip;
+  const bool filesAsked =
+      options.json || options.jsonLines || options.csv || options.html || options.pictures || options.progress;
   for (PlannedRecording& p : *plan) {
     std::optional<ReportedRecording> r = reportRecording(options, p.file, p.text, pictures, errors, p.recording);
     p.recording.reset();
@@ -466,6 +469,7 @@ int runReport(const ReportOptions& options, std::ostream& errors) {
       continue;
     }
     r->date = p.date;
+    if (!filesAsked) terminal << terminalSummary(*r);
     if (written) writer.add(*r, errors);
   }
   written = written && writer.finish(errors);

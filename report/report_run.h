@@ -46,8 +46,9 @@ std::optional<ReportedRecording> reportRecording(const ReportOptions& options, c
                                                  std::ostream& errors,
                                                  const std::optional<morse::Recording>& recording = std::nullopt);
 
-// Writes what the options ask for; every recording that fails is named on `errors`
-// with the reason, and the others are still reported.
-int runReport(const ReportOptions& options, std::ostream& errors);
+// Writes what the options ask for, or with no file asked for a summary of each
+// recording on `terminal`; every recording that fails is named on `errors` with the
+// reason, and the others are still reported.
+int runReport(const ReportOptions& options, std::ostream& errors, std::ostream& terminal);
 
 }  // namespace report

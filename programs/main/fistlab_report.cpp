@@ -135,5 +135,5 @@ int main(int argc, char** argv) {
   if (gapRatios && options.choices.separation != "G") {
     return command.refuse("--mark-ratio and --space-ratio belong to the gap method: give --separation G");
   }
-  return report::runReport(options, std::cerr);
+  return report::runReport(options, std::cerr, std::cout);
 }

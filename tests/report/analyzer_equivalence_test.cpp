@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <regex>
 #include <sstream>
 
@@ -29,6 +30,9 @@ struct AnalyzerCase {
   AnalysisChoices choices;
   std::vector<std::string> answers;
 };
+
+// Its name, where gtest would print the bytes of the case.
+void PrintTo(const AnalyzerCase& value, std::ostream* out) { *out << value.name; }
 
 std::optional<pc::Picture> pictureOf(const std::vector<std::uint8_t>& png) {
   return test_support::decode_capture_png(png);

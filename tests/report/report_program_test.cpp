@@ -199,6 +199,28 @@ TEST(ReportProgram, ReportsEveryRecordingThatLoadsAndNamesTheOthersWithTheError)
   EXPECT_EQ(row, csv.size());
 }
 
+// Asked for no file, the report says on the terminal what a learner wants first; asked
+// for a file, it says nothing there.
+TEST(ReportProgram, WithoutAnOutputPrintsTheDecodedTextTheAccuracyAndTheHabits) {
+  const test_support::ScratchDirectory directory;
+  copyFromKit(directory.path(), "IM-12.DAT");
+  const auto terminal = [&](const std::string& arguments) {
+    const std::string command = "cd '" + directory.path().string() + "' && " + FISTLAB_BINARY_DIR +
+                                "/programs/fistlab-report " + arguments + " >out.txt 2>/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << arguments;
+    return lines(fileText(directory.path() / "out.txt"));
+  };
+  const std::vector<std::string> scored = terminal("IM-12.DAT --text-string 'CQ CQ CQ DE TEST TEST K'");
+  ASSERT_GE(scored.size(), 4u);
+  EXPECT_EQ(scored[0], "IM-12.DAT");
+  EXPECT_TRUE(scored[1].starts_with("  decoded:  CQ CQ CQ DE TEST TEST K R TNX")) << scored[1];
+  EXPECT_TRUE(scored[2].starts_with("  accuracy: ") && scored[2].ends_with(" of 17 characters right)")) << scored[2];
+  EXPECT_TRUE(scored[3].starts_with("  habits:   ")) << scored[3];
+  EXPECT_LE(scored.size(), 6u);
+  EXPECT_EQ(terminal("IM-12.DAT")[2], "  accuracy: no text to score against (give --text or --text-string)");
+  EXPECT_TRUE(terminal("IM-12.DAT --json report.json").empty());
+}
+
 TEST(ReportProgram, OneRecordingIsOneDocumentWithTheOptionsItWasAnalysedWith) {
   const test_support::ScratchDirectory directory;
   copyFromKit(directory.path(), "IM-12.DAT");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <sstream>
 
 #include "fist_recording.h"
@@ -35,6 +36,9 @@ struct FaultCase {
   std::vector<ExpectedFault> faults;
   std::string habits = "--jitter 0";  // of the fist, as fist-events options
 };
+
+// Its name, where gtest would print the bytes of the case.
+void PrintTo(const FaultCase& value, std::ostream* out) { *out << value.name; }
 
 morse::CodeForm formOf(const std::filesystem::path& file) {
   return file.filename().string().starts_with("AM-") ? morse::CodeForm::American : morse::CodeForm::International;

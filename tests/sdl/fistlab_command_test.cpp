@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "tests/support/scratch_directory.h"
@@ -13,6 +14,10 @@ struct CommandCase {
   const char* arguments;
   int exit_status;
 };
+
+void PrintTo(const CommandCase& value, std::ostream* out) {
+  *out << "fistlab " << value.arguments << " -> " << value.exit_status;
+}
 
 class FistlabCommandTest : public ::testing::TestWithParam<CommandCase> {};
 

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -129,6 +130,9 @@ struct WayOutCase {
   const char* name;
   WayOut way;
 };
+
+// Its name, where gtest would print the bytes of the case.
+void PrintTo(const WayOutCase& value, std::ostream* out) { *out << value.name; }
 
 class XvfbRecorderEndTest : public ::testing::TestWithParam<WayOutCase> {};
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -40,6 +41,9 @@ struct SignalCase {
   std::string name;
   KeyedSignalDescription spec;
 };
+
+// Its name, where gtest would print the bytes of the case.
+void PrintTo(const SignalCase& value, std::ostream* out) { *out << value.name; }
 
 KeyedSignalDescription with(auto change) {
   KeyedSignalDescription spec;
@@ -173,6 +177,9 @@ struct ImpairedCase {
   double least_found_share = 1;  // of the marks and spaces
   double most_p95_ms = 8;
 };
+
+// Its name, where gtest would print the bytes of the case.
+void PrintTo(const ImpairedCase& value, std::ostream* out) { *out << value.name; }
 
 class ImpairedSignalTest : public ::testing::TestWithParam<ImpairedCase> {};
 
