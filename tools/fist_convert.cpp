@@ -28,7 +28,7 @@
 #include "convert/wire_recording.h"
 #include "morse/code_form.h"
 #include "morse/recording.h"
-#include "programs/main/command_line.h"
+#include "command_line/command_line.h"
 #include "recorder/temporary_file.h"
 #include "tone/audio_file.h"
 #include "tone/keyed_signal.h"

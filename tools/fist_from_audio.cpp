@@ -20,7 +20,7 @@
 #include "morse/recording.h"
 #include "morse/timing_model.h"
 #include "morse/unit_widths.h"
-#include "programs/main/command_line.h"
+#include "command_line/command_line.h"
 #include "recorder/key_capture.h"
 #include "recorder/recording_replay.h"
 #include "recorder/temporary_file.h"
