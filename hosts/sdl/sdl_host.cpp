@@ -268,6 +268,9 @@ void SdlHost::pump_events() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) handle(event, at_ns);
   if (pc_ != nullptr) deliver_break(*pc_);
+  if (speaker_ != nullptr) {
+    if (const std::optional<std::string> line = speaker_->take_report()) tell_user(*line);
+  }
 }
 
 void SdlHost::handle(const SDL_Event& event, std::uint64_t received_ns) {

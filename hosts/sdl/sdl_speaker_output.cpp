@@ -1,8 +1,14 @@
 #include "hosts/sdl/sdl_speaker_output.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_system.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "hosts/sdl/audio_frames.h"
 
@@ -10,8 +16,14 @@ namespace pc {
 namespace {
 
 constexpr std::size_t kept_switches = 100'000;
+// The lag is said once the device has run this long and the lag has settled.
+constexpr std::uint64_t report_after_ns = 1'000'000'000;
+
+bool real_time(int policy) { return policy == SCHED_FIFO || policy == SCHED_RR; }
 
 }  // namespace
+
+int block_frames_for(AudioLatency latency) { return latency == AudioLatency::Low ? 128 : 512; }
 
 SdlSpeakerOutput::SdlSpeakerOutput(const MonotonicClock& clock, SpeakerOutputConfig config, AudioPacing pacing)
     : clock_(clock), config_(config), pacing_(pacing) {
@@ -19,7 +31,7 @@ SdlSpeakerOutput::SdlSpeakerOutput(const MonotonicClock& clock, SpeakerOutputCon
   wanted.freq = config.sample_rate_hz;
   wanted.format = AUDIO_S16SYS;
   wanted.channels = 1;
-  wanted.samples = static_cast<Uint16>(config.block_frames);
+  wanted.samples = static_cast<Uint16>(block_frames_for(config.latency));
   wanted.callback = &SdlSpeakerOutput::callback;
   wanted.userdata = this;
   SDL_AudioSpec obtained{};
@@ -32,14 +44,49 @@ SdlSpeakerOutput::SdlSpeakerOutput(const MonotonicClock& clock, SpeakerOutputCon
   }
   sample_rate_hz_ = obtained.freq;
   channels_ = std::max<int>(1, obtained.channels);
-  block_clock_ = SoundBlockClock(sample_rate_hz_, obtained.samples, pacing_);
+  block_frames_ = obtained.samples;
+  block_clock_ = SoundBlockClock(sample_rate_hz_, obtained.samples, pacing_, config.latency);
   synth_ = SpeakerSynth(sample_rate_hz_);
+  // A file-backed device runs at the program's pace: there is no latency to tell of.
+  if (pacing_ == AudioPacing::HeldToProgram) reported_.store(true, std::memory_order_relaxed);
   SDL_PauseAudioDevice(device_.id(), 0);
 }
 
 void SdlSpeakerOutput::speaker_changed(std::uint64_t at_ns, SpeakerState state) {
+  const std::uint64_t now_ns = clock_.now_ns();
   std::lock_guard lock(mutex_);
   synth_.add_change(at_ns, state);
+  block_clock_.change_reported(now_ns > at_ns ? now_ns - at_ns : 0, now_ns);
+}
+
+std::optional<std::string> SdlSpeakerOutput::take_report() {
+  if (reported_.load(std::memory_order_acquire)) return std::nullopt;
+  std::lock_guard lock(mutex_);
+  if (first_callback_ns_ == 0 || clock_.now_ns() < first_callback_ns_ + report_after_ns) return std::nullopt;
+  reported_.store(true, std::memory_order_release);
+  char line[200];
+  std::snprintf(line, sizeof line, "sound: %s latency, %d-frame blocks at %d Hz, %.1f ms behind the machine, %s",
+                config_.latency == AudioLatency::Low ? "low" : "safe", block_frames_, sample_rate_hz_,
+                static_cast<double>(block_clock_.latency_ns()) / 1e6, priority_.c_str());
+  return std::string(line);
+}
+
+void SdlSpeakerOutput::take_priority() {
+  int policy = 0;
+  sched_param param{};
+  pthread_getschedparam(pthread_self(), &policy, &param);
+  std::string refusal;
+  if (!real_time(policy)) {
+    // Directly where RLIMIT_RTPRIO allows it, else through rtkit.
+    if (SDL_LinuxSetThreadPriorityAndPolicy(static_cast<Sint64>(syscall(SYS_gettid)), SDL_THREAD_PRIORITY_TIME_CRITICAL,
+                                            SCHED_RR) != 0) {
+      refusal = SDL_GetError();
+    }
+    pthread_getschedparam(pthread_self(), &policy, &param);
+  }
+  priority_ = real_time(policy) ? "real-time priority " + std::to_string(param.sched_priority)
+                                : "normal priority (real-time refused" + (refusal.empty() ? "" : ": " + refusal) +
+                                      "; a busy machine may break the tone)";
 }
 
 std::uint64_t SdlSpeakerOutput::latency_ns() const {
@@ -72,10 +119,13 @@ void SdlSpeakerOutput::wait_for_program(std::uint64_t block_end_ns) const {
 
 void SdlSpeakerOutput::fill(Uint8* stream, int length) {
   const auto frames = static_cast<std::size_t>(length) / (sizeof(std::int16_t) * static_cast<std::size_t>(channels_));
+  if (first_callback_ns_ == 0 && pacing_ == AudioPacing::Device) take_priority();
   SoundBlockClock::Block block;
   {
     std::lock_guard lock(mutex_);
-    block = block_clock_.next(clock_.now_ns(), frames);
+    const std::uint64_t now_ns = clock_.now_ns();
+    if (first_callback_ns_ == 0) first_callback_ns_ = std::max<std::uint64_t>(1, now_ns);
+    block = block_clock_.next(now_ns, frames, synth_.quiet_until_ns());
   }
   if (pacing_ == AudioPacing::HeldToProgram) wait_for_program(block.start_ns + frames_ns(frames, sample_rate_hz_));
 
