@@ -18,6 +18,7 @@
 #include "hosts/sdl/monotonic_clock.h"
 #include "hosts/sdl/sdl_owned.h"
 #include "hosts/sdl/sound_block_clock.h"
+#include "hosts/sdl/speaker_change_queue.h"
 #include "hosts/sdl/speaker_synth.h"
 #include "pc/host.h"
 
@@ -25,7 +26,9 @@ namespace pc {
 
 struct SpeakerOutputConfig {
   int sample_rate_hz = 48000;
-  AudioLatency latency = AudioLatency::Low;
+  // Safe by default: on a machine with more work than cores, 128-frame blocks were
+  // not fed in time and the tones had gaps.
+  AudioLatency latency = AudioLatency::Safe;
   SoundSwitchLog switch_log = SoundSwitchLog::Off;
 };
 
@@ -37,6 +40,15 @@ int block_frames_for(AudioLatency latency);
 struct SoundSwitch {
   std::uint64_t at_ns = 0;
   std::uint64_t handed_over_ns = 0;
+};
+
+// A block the device asked for: when, how many frames, and where it lies.
+struct SoundBlockAsked {
+  std::uint64_t asked_ns = 0;
+  std::uint32_t frames = 0;
+  std::uint64_t start_ns = 0;
+  std::uint64_t latency_ns = 0;
+  bool moved = false;
 };
 
 class SdlSpeakerOutput {
@@ -68,11 +80,16 @@ class SdlSpeakerOutput {
   // Every switch of the sound so far (the latest ones, when there were very many);
   // empty unless the configuration keeps the log.
   std::vector<SoundSwitch> switches() const;
+  // The blocks asked for so far (the latest ones, when there were very many); empty
+  // unless the configuration keeps the log.
+  std::vector<SoundBlockAsked> blocks() const;
 
  private:
   static void callback(void* self, Uint8* stream, int length);
   void fill(Uint8* stream, int length);
   void wait_for_program(std::uint64_t block_end_ns) const;
+  // Takes the changes handed over so far into the synthesizer.
+  void take_changes();
   // On the callback's first run: real-time priority where the system allows it.
   void take_priority();
 
@@ -83,17 +100,23 @@ class SdlSpeakerOutput {
   int sample_rate_hz_ = 0;
   int channels_ = 1;
   int block_frames_ = 0;
-  std::uint64_t first_callback_ns_ = 0;
-  std::string priority_;               // set by the first callback
+  std::atomic<std::uint64_t> first_callback_ns_{0};
+  std::string priority_;               // set by the first callback, before first_callback_ns_
   std::atomic<bool> reported_{false};  // the line was taken
   std::atomic<std::uint64_t> caught_up_ns_{0};
   std::atomic<bool> closing_{false};  // a held callback lets go
+  std::atomic<std::uint64_t> latency_ns_{0};
+  std::atomic<int> moves_{0};
+  SpeakerChangeQueue changes_;
 
-  mutable std::mutex mutex_;  // guards what the callback shares with the program thread
+  // The callback's own.
   SoundBlockClock block_clock_{48000, 128, AudioPacing::Device};
   SpeakerSynth synth_{48000};
-  std::vector<SoundSwitch> switches_;
   std::vector<std::int16_t> mono_;
+
+  mutable std::mutex log_mutex_;  // the logs, written by the callback when they are kept
+  std::vector<SoundSwitch> switches_;
+  std::vector<SoundBlockAsked> blocks_;
   SdlAudioDevice device_;
 };
 

@@ -29,7 +29,7 @@ struct Options {
   int scale = 0;
   std::vector<command_line::KeySourceChoice> keys = *command_line::key_sources_from(command_line::default_key_sources);
   bool list_keys = false;
-  pc::AudioLatency audio_latency = pc::AudioLatency::Low;
+  pc::AudioLatency audio_latency = pc::AudioLatency::Safe;
 };
 
 std::optional<pc::AudioLatency> audio_latency_from(std::string_view text) {
@@ -93,8 +93,9 @@ void add_options(command_line::Command& command, Options& options) {
       ->type_name("SOURCE[,SOURCE...]");
   command
       .add_read_option("--audio-latency", options.audio_latency, audio_latency_from, "is not low or safe",
-                       "How far the sidetone may lag the key: low (2.7 ms blocks, the lag the sound device needs) "
-                       "or safe (10.7 ms blocks, at least 3 ms more; for a device that runs dry) (default low)")
+                       "How far the sidetone may lag the key: low (2.7 ms blocks and the lag the sound device "
+                       "needs; a busy machine may break the tone) or safe (10.7 ms blocks and at least 3 ms more) "
+                       "(default safe)")
       ->type_name("low|safe");
   app.add_flag("--list-keys", options.list_keys,
                "Lists the serial ports, MIDI inputs, joysticks and capture devices a key can be on");
