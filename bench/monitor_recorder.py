@@ -16,9 +16,11 @@ import time
 
 def main():
     source, raw_path, times_path = sys.argv[1:4]
-    # 1 ms pieces, so that each arrives as soon as the sink has rendered it.
+    # Pieces of 20 ms: the quickest arrival still places them to a fraction of a
+    # millisecond, and on PipeWire a smaller piece would shrink the whole graph's
+    # quantum below the one the window asks for.
     parec = subprocess.Popen(
-        ["parec", "-d", source, "--raw", "--format=s16le", "--rate=48000", "--channels=1", "--latency-msec=1"],
+        ["parec", "-d", source, "--raw", "--format=s16le", "--rate=48000", "--channels=1", "--latency-msec=20"],
         stdout=subprocess.PIPE,
     )
     stop = []

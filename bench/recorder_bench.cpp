@@ -127,7 +127,7 @@ void BM_QuenlowKeyedByATone(benchmark::State& state) {
   std::vector<int> durations;
   for (const double d : keyedText()) durations.push_back(static_cast<int>(d));
   const std::vector<tone::KeyEdge> edges = tone::edges_of_durations(durations, 1.00037);
-  tone::KeyedSignalSpec spec;
+  tone::KeyedSignalDescription spec;
   spec.tone_hz = 700;
   spec.signal_to_noise_db = 20;
   spec.seconds = edges.back().at_seconds + 1;

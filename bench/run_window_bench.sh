@@ -14,6 +14,7 @@
 # more work than cores.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/deps --bench
 build=${1:-build/release}
 words=${2:-80}
 out=$(mktemp -d /tmp/fistlab-window-bench.XXXXXX)

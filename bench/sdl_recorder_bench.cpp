@@ -89,7 +89,7 @@ void BM_QuenlowKeyedThroughSdl(benchmark::State& state) {
       for (std::size_t i = 0; i <= elements.size(); ++i) {
         std::this_thread::sleep_until(start + std::chrono::microseconds(static_cast<long>(at_ms * 1000)));
         push_space(host, i % 2 == 0 && i < elements.size());
-        pushed_ns.push_back(host.now_ns());
+        pushed_ns.push_back(host.host_ns());
         if (i < elements.size()) at_ms += elements[i] * dot_ms;
       }
       const double keying_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - keying_start).count();

@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
   std::cerr << host.warnings();
   if (host.speaker_output() == nullptr) return 1;
   // The host's clock on the steady clock the keyer's times are taken on.
-  const std::uint64_t host_origin_ns = steady_ns() - host.now_ns();
+  const std::uint64_t host_origin_ns = steady_ns() - host.host_ns();
   pc::Pc machine(host, {.current_directory = dir});
   host.attach(machine);
   console::Console console(machine);

@@ -1,14 +1,20 @@
 // The tone key against keyed tones of known timing: seeded random International
-// Morse at 15, 25 and 40 WPM with 12 % jitter, a 600-900 Hz tone, WAV files at 8, 16
-// and 48 kHz, white noise at 30, 20, 12 and 6 dB in a 500 Hz band around the tone.
-// Prints, for the whole-file analysis and for the live key, whether every mark and
-// space was found (none split or merged) and the 95th percentile of the duration
-// error against the truth rounded to whole milliseconds; then times the detector.
+// Morse with 12 % jitter, 30 s files at 16 kHz, a 600-900 Hz tone, white noise at
+// the given ratio in a 500 Hz band around the tone, and the impairments of real
+// audio (a slow fade, a drifting pitch, a steady carrier beside the tone, a second
+// station keyed beside it). Each row is three files; fist-from-audio's analysis reads
+// them from WAV files, the live key hears the same samples 128 at a time. Prints the
+// share of marks and spaces found, the 95th percentile of the duration error (both
+// rounded to whole ms), the mean mark bias, and how far the live key's lengths lie
+// from fist-from-audio's; then times the key. With --write-hour-file FILE it writes
+// the hour of sound that bench/hour_file.sh gives fist-from-audio.
 #include <benchmark/benchmark.h>
+#include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -18,22 +24,25 @@
 #include "tone/audio_key.h"
 #include "tone/keyed_signal.h"
 #include "tone/keying_analysis.h"
+#include "tone/keying_score.h"
 
 namespace {
 
 constexpr double jitter = 0.12;
-constexpr std::uint64_t table_seed = 20261222;
+constexpr std::uint64_t table_seed = 20270102;
+constexpr int files_per_row = 3;
+constexpr std::size_t capture_block = 128;
 
 // Random letters of one to four elements, five to a word, each element its nominal
 // width times the element length with Gaussian jitter.
-std::vector<tone::KeyEdge> random_keying(double wpm, double seconds, std::mt19937_64& random) {
+std::vector<tone::KeyEdge> random_keying(double wpm, double seconds, std::mt19937_64& random, double start = 0.5) {
   const double unit = 1.2 / wpm;
   std::normal_distribution<double> spread(1.0, jitter);
   std::uniform_int_distribution<int> elements(1, 4);
   std::bernoulli_distribution dash(0.5);
   const auto jittered = [&](double units) { return std::max(0.3, spread(random)) * units * unit; };
   std::vector<tone::KeyEdge> edges;
-  double t = 0.5;
+  double t = start;
   for (int letter = 0; t < seconds; ++letter) {
     const int count = elements(random);
     for (int e = 0; e < count; ++e) {
@@ -47,90 +56,213 @@ std::vector<tone::KeyEdge> random_keying(double wpm, double seconds, std::mt1993
   return edges;
 }
 
-struct Score {
-  bool all_found = false;
-  double p95_ms = 0;
-};
+enum class Impairment { None, Fade, Drift, Carrier, Neighbour };
 
-Score score(const std::vector<tone::KeyEdge>& truth, const std::vector<tone::KeyEdge>& found) {
-  Score result;
-  result.all_found = truth.size() == found.size();
-  if (!result.all_found) return result;
-  std::vector<double> errors;
-  for (std::size_t i = 0; i + 1 < truth.size(); ++i) {
-    const double true_ms = std::round(1000 * (truth[i + 1].at_seconds - truth[i].at_seconds));
-    const double found_ms = std::round(1000 * (found[i + 1].at_seconds - found[i].at_seconds));
-    errors.push_back(std::abs(found_ms - true_ms));
+const char* name_of(Impairment impairment) {
+  switch (impairment) {
+    case Impairment::None:
+      return "-";
+    case Impairment::Fade:
+      return "fade 20 dB";
+    case Impairment::Drift:
+      return "drift 600-800";
+    case Impairment::Carrier:
+      return "carrier +150 Hz";
+    case Impairment::Neighbour:
+      return "station -6 dB +60 Hz";
   }
-  std::sort(errors.begin(), errors.end());
-  result.p95_ms = errors[static_cast<std::size_t>(0.95 * static_cast<double>(errors.size() - 1))];
-  return result;
+  return "";
 }
 
-std::string cell(const Score& s) {
-  char text[32];
-  if (!s.all_found) return "   missed";
-  std::snprintf(text, sizeof text, "%6.1f ms", s.p95_ms);
-  return text;
+struct Row {
+  double snr_db;  // at the fade's peak
+  double wpm;
+  Impairment impairment;
+};
+
+struct Tally {
+  std::size_t elements = 0;
+  std::size_t found = 0;
+  double p95_ms = 0;  // the worst file's
+  double bias_sum_ms = 0;
+  int files = 0;
+
+  void add(const tone::KeyingScore& score) {
+    elements += score.elements;
+    found += score.found;
+    p95_ms = std::max(p95_ms, score.p95_ms);
+    bias_sum_ms += score.mark_bias_ms;
+    ++files;
+  }
+  std::string cell() const {
+    char text[64];
+    std::snprintf(text, sizeof text, "%6.2f %% %5.1f ms %+5.2f ms",
+                  100.0 * static_cast<double>(found) / static_cast<double>(std::max<std::size_t>(1, elements)), p95_ms,
+                  bias_sum_ms / std::max(1, files));
+    return text;
+  }
+};
+
+tone::KeyedSignalDescription describe(const Row& row, const std::vector<tone::KeyEdge>& truth,
+                                      std::mt19937_64& random) {
+  tone::KeyedSignalDescription d;
+  d.sample_rate_hz = 16000;
+  // Low enough that the noise of the deepest rows is not clipped by the 16-bit file.
+  d.amplitude = 0.1;
+  d.tone_hz = std::uniform_real_distribution<double>(600, 900)(random);
+  d.signal_to_noise_db = row.snr_db;
+  d.seed = random();
+  d.seconds = truth.back().at_seconds + 0.5;
+  switch (row.impairment) {
+    case Impairment::None:
+      break;
+    case Impairment::Fade:
+      d.fade_db = 20;
+      break;
+    case Impairment::Drift:
+      d.tone_hz = 600;
+      d.drift_hz = 200;
+      break;
+    case Impairment::Carrier:
+      d.second_tone_hz = d.tone_hz + 150;
+      d.second_amplitude = d.amplitude;
+      break;
+    case Impairment::Neighbour:
+      d.neighbour_edges = random_keying(row.wpm * 0.9, d.seconds, random, 0.3);
+      d.neighbour_hz = d.tone_hz + 60;
+      d.neighbour_amplitude = d.amplitude / 2;
+      break;
+  }
+  return d;
+}
+
+// The largest difference between the lengths the two found, where they found as many.
+double largest_difference_ms(const std::vector<tone::KeyEdge>& a, const std::vector<tone::KeyEdge>& b) {
+  if (a.size() != b.size()) return 1e9;
+  double largest = 0;
+  for (std::size_t i = 0; i + 1 < a.size(); ++i)
+    largest = std::max(
+        largest, 1000 * std::abs((a[i + 1].at_seconds - a[i].at_seconds) - (b[i + 1].at_seconds - b[i].at_seconds)));
+  return largest;
 }
 
 void print_table() {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "fistlab-tone-bench";
   std::filesystem::create_directories(folder);
+  std::vector<Row> rows;
+  for (double snr : {20.0, 12.0, 6.0})
+    for (double wpm : {15.0, 25.0, 40.0, 45.0}) rows.push_back({snr, wpm, Impairment::None});
+  rows.push_back({3, 25, Impairment::None});
+  for (Impairment impairment : {Impairment::Fade, Impairment::Drift, Impairment::Carrier, Impairment::Neighbour})
+    rows.push_back({20, 25, impairment});
+  rows.push_back({30, 25, Impairment::Fade});
   std::mt19937_64 random(table_seed);
-  std::printf("tone key, seed %llu: p95 duration error (or \"missed\": an element lost, split or merged)\n",
-              static_cast<unsigned long long>(table_seed));
-  std::printf("%6s %4s %5s %11s %11s\n", "rate", "wpm", "snr", "whole file", "live key");
-  for (int rate : {8000, 16000, 48000}) {
-    for (double wpm : {15.0, 25.0, 40.0}) {
-      for (double snr : {30.0, 20.0, 12.0, 6.0}) {
-        const std::vector<tone::KeyEdge> truth = random_keying(wpm, 30, random);
-        tone::KeyedSignalSpec spec;
-        spec.sample_rate_hz = rate;
-        spec.tone_hz = std::uniform_real_distribution<double>(600, 900)(random);
-        spec.signal_to_noise_db = snr;
-        spec.seed = random();
-        spec.seconds = truth.back().at_seconds + 0.5;
-        const std::filesystem::path file = folder / ("keyed-" + std::to_string(rate) + ".wav");
-        tone::write_wav_file(file, tone::keyed_signal(truth, spec));
-        const tone::AudioSignal signal = tone::read_audio_file(file);
-        tone::KeyingAnalysis analysis;
-        try {
-          analysis = tone::analyse_keying(signal);
-        } catch (const tone::NoKeyingFound& none) {
-          std::printf("%s\n", none.what());
-        }
-        tone::AudioKey live(signal.sample_rate_hz, std::nullopt);
-        std::vector<tone::KeyEdge> live_edges;
-        live.push(signal.samples, live_edges);
-        std::printf("%6d %4.0f %5.0f %11s %11s\n", rate, wpm, snr, cell(score(truth, analysis.edges)).c_str(),
-                    cell(score(truth, live_edges)).c_str());
+  std::vector<std::string> notes;  // files of which much was lost
+  std::printf("tone key, seed %llu, %d files of 30 s at 16 kHz a row: found, p95 error, mean mark bias\n",
+              static_cast<unsigned long long>(table_seed), files_per_row);
+  std::printf("| SNR dB | WPM | impairment | fist-from-audio | live key | live vs file |\n");
+  std::printf("|---:|---:|---|---|---|---:|\n");
+  for (const Row& row : rows) {
+    Tally file_tally;
+    Tally live_tally;
+    double difference_ms = 0;
+    for (int f = 0; f < files_per_row; ++f) {
+      const std::vector<tone::KeyEdge> truth = random_keying(row.wpm, 30, random);
+      const std::filesystem::path file = folder / "keyed.wav";
+      const tone::KeyedSignalDescription description = describe(row, truth, random);
+      tone::write_wav_file(file, tone::keyed_signal(truth, description));
+      std::vector<tone::KeyEdge> from_file;
+      std::string fitted = "no keying found";
+      try {
+        tone::SoundFileReader reader(file);
+        const tone::KeyingAnalysis analysis = tone::analyse_keying(reader, 0);
+        from_file = analysis.edges;
+        char text[96];
+        std::snprintf(text, sizeof text, "pitch %.1f Hz (%.1f at the start), dot %.1f ms", analysis.pitch.hz,
+                      description.tone_hz, 1000 * analysis.dot_seconds);
+        fitted = text;
+      } catch (const tone::NoKeyingFound&) {
       }
+      const tone::AudioSignal signal = tone::read_audio_file(file);
+      tone::AudioKey live(signal.sample_rate_hz, std::nullopt);
+      std::vector<tone::KeyEdge> from_live;
+      for (std::size_t at = 0; at < signal.samples.size(); at += capture_block)
+        live.push(std::span(signal.samples).subspan(at, std::min(capture_block, signal.samples.size() - at)),
+                  from_live);
+      live.finish(from_live);
+      const tone::KeyingScore file_score = tone::score_keying(truth, from_file);
+      if (file_score.found_share() < 0.95) notes.push_back(std::string(name_of(row.impairment)) + " " + fitted);
+      file_tally.add(file_score);
+      live_tally.add(tone::score_keying(truth, from_live));
+      difference_ms = std::max(difference_ms, largest_difference_ms(from_file, from_live));
     }
+    char difference[32];
+    if (difference_ms > 1e6)
+      std::snprintf(difference, sizeof difference, "differ");
+    else
+      std::snprintf(difference, sizeof difference, "%.2f ms", difference_ms);
+    std::printf("| %4.0f | %3.0f | %s | %s | %s | %s |\n", row.snr_db, row.wpm, name_of(row.impairment),
+                file_tally.cell().c_str(), live_tally.cell().c_str(), difference);
+    std::fflush(stdout);
   }
+  for (const std::string& note : notes) std::printf("lost much: %s\n", note.c_str());
   std::filesystem::remove_all(folder);
 }
 
 void BM_LiveToneKey(benchmark::State& state) {
   std::mt19937_64 random(1);
   const std::vector<tone::KeyEdge> truth = random_keying(25, 10, random);
-  tone::KeyedSignalSpec spec;
-  spec.sample_rate_hz = static_cast<int>(state.range(0));
-  spec.signal_to_noise_db = 20;
-  const tone::AudioSignal signal = tone::keyed_signal(truth, spec);
+  tone::KeyedSignalDescription description;
+  description.sample_rate_hz = static_cast<int>(state.range(0));
+  description.signal_to_noise_db = 20;
+  const tone::AudioSignal signal = tone::keyed_signal(truth, description);
   for (auto _ : state) {
-    tone::AudioKey key(signal.sample_rate_hz, 700.0);
+    tone::AudioKey key(signal.sample_rate_hz, std::nullopt);
     std::vector<tone::KeyEdge> edges;
     key.push(signal.samples, edges);
+    key.finish(edges);
     benchmark::DoNotOptimize(edges);
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(signal.samples.size()));
 }
 BENCHMARK(BM_LiveToneKey)->Arg(8000)->Arg(48000)->Unit(benchmark::kMillisecond);
 
+// An hour of keying at 48 kHz, 12 dB, written a minute at a time so that the file
+// never has to fit in memory: for bench/hour_file.sh.
+void write_hour_file(const char* path) {
+  constexpr int rate_hz = 48000;
+  SF_INFO info{};
+  info.samplerate = rate_hz;
+  info.channels = 1;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  SNDFILE* file = sf_open(path, SFM_WRITE, &info);
+  if (file == nullptr) {
+    std::fprintf(stderr, "%s: %s\n", path, sf_strerror(nullptr));
+    std::exit(1);
+  }
+  std::mt19937_64 random(table_seed);
+  for (int minute = 0; minute < 60; ++minute) {
+    const std::vector<tone::KeyEdge> truth = random_keying(25, 59, random);
+    tone::KeyedSignalDescription description;
+    description.sample_rate_hz = rate_hz;
+    // Low enough that the noise of a 48 kHz band is not clipped by the 16-bit file.
+    description.amplitude = 0.1;
+    description.signal_to_noise_db = 12;
+    description.seed = random();
+    description.seconds = 60;
+    const tone::AudioSignal minute_signal = tone::keyed_signal(truth, description);
+    sf_writef_float(file, minute_signal.samples.data(), static_cast<sf_count_t>(rate_hz) * 60);
+  }
+  sf_close(file);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--write-hour-file") {
+    write_hour_file(argv[2]);
+    return 0;
+  }
   print_table();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

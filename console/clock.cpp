@@ -111,7 +111,7 @@ void Console::wait_for_tick() {
 
 void Console::busy_delay(long steps) {
   check_break();
-  for (long step = 0; step < steps; ++step) pc_.charge(pc::Operation::DelayStep);
+  if (steps > 0) pc_.charge(pc::Operation::DelayStep, static_cast<std::uint64_t>(steps));
 }
 
 }  // namespace console

@@ -132,6 +132,9 @@ class Console {
   // The number of the error the program ended with, trapped or not; none for an end
   // without one.
   std::optional<int> ending_error() const { return ending_error_; }
+  // The file an ending file error (52 to 76) concerns, on the host's disk: the one
+  // the program named last, opening, creating, replacing, removing or listing.
+  std::optional<std::string> ending_error_file() const;
 
   // A line for the terminal beside the screen (see pc::Host::tell_user).
   void tell_user(std::string_view line);
@@ -184,6 +187,7 @@ class Console {
   std::array<FunctionKey, 10> function_keys_{};
   std::deque<int> pending_function_keys_;
   std::optional<int> ending_error_;
+  std::string named_file_;  // the name of the last file operation, as the program gave it
   bool break_held_ = false;
 };
 

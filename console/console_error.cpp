@@ -35,4 +35,10 @@ std::string_view error_meaning(int number) {
   }
 }
 
+std::string ending_error_text(int number, const std::optional<std::string>& file) {
+  std::string text = "error " + std::to_string(number) + ": " + std::string(error_meaning(number));
+  if (file) text += ": " + *file;
+  return text;
+}
+
 }  // namespace console

@@ -2,6 +2,7 @@
 // to the program's handler or to main.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -24,9 +25,16 @@ inline constexpr int path_file_access = 75;  // a file that cannot be created, o
 inline constexpr int path_not_found = 76;
 }  // namespace error
 
+// Whether the error is about a file (52 to 76), so that the file is worth naming.
+constexpr bool is_file_error(int number) { return number >= error::bad_file_number && number <= error::path_not_found; }
+
 // What an error number means, in a few words for the terminal ("file not found"):
 // the one table of meanings every front end and the report use.
 std::string_view error_meaning(int number);
+
+// An error that ended a program, for the terminal: "error 53: file not found:
+// /home/me/kit/IM-UNITS.DTA", the file where there is one.
+std::string ending_error_text(int number, const std::optional<std::string>& file);
 
 class ConsoleError : public std::runtime_error {
  public:

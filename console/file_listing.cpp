@@ -37,6 +37,7 @@ std::string entry_text(const DosEntry& entry) {
 
 void Console::list_files(std::string_view pattern) {
   check_break();
+  named_file_ = pattern;
   const std::vector<DosEntry> entries = matching_dos_entries(disk_root(), pattern);
   new_line();
   if (entries.empty()) throw ConsoleError(error::file_not_found);

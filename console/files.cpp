@@ -27,6 +27,7 @@ std::filesystem::path Console::disk_root() const { return pc_.config().current_d
 
 void Console::open_input(std::string_view name) {
   check_break();
+  named_file_ = name;
   const std::filesystem::path path = resolve_dos_name(disk_root(), name);
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) throw ConsoleError(error::file_not_found);
@@ -35,11 +36,13 @@ void Console::open_input(std::string_view name) {
 
 void Console::open_output(std::string_view name) {
   check_break();
+  named_file_ = name;
   file_.open_output(resolve_dos_name(disk_root(), name));
 }
 
 void Console::create_output(std::string_view name) {
   check_break();
+  named_file_ = name;
   file_.create_output(resolve_dos_name(disk_root(), name));
 }
 
@@ -78,6 +81,7 @@ void Console::close_all() { close_file(); }
 
 void Console::replace_file(std::string_view source, std::string_view target) {
   check_break();
+  named_file_ = target;
   const std::filesystem::path from = resolve_dos_name(disk_root(), source);
   const std::filesystem::path to = resolve_dos_name(disk_root(), target);
   std::error_code ec;
@@ -87,12 +91,22 @@ void Console::replace_file(std::string_view source, std::string_view target) {
   if (ec) throw ConsoleError(error::path_file_access);
 }
 
+std::optional<std::string> Console::ending_error_file() const {
+  if (!ending_error_ || !is_file_error(*ending_error_) || named_file_.empty()) return std::nullopt;
+  try {
+    return host_path(named_file_);
+  } catch (const ConsoleError&) {
+    return named_file_;  // a name that is no path on the disk, as typed
+  }
+}
+
 std::string Console::host_path(std::string_view name) const {
   return std::filesystem::absolute(resolve_dos_name(disk_root(), name)).lexically_normal().string();
 }
 
 void Console::remove_file(std::string_view name) {
   check_break();
+  named_file_ = name;
   const std::filesystem::path path = resolve_dos_name(disk_root(), name);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) throw ConsoleError(error::file_not_found);

@@ -19,6 +19,8 @@ namespace convert {
 inline constexpr long long latchMarker = 1;
 inline constexpr long long unlatchMarker = 2;
 inline constexpr long long longSilenceMs = -32767;
+// The shortest mark the code can carry, 1 and 2 being the markers.
+inline constexpr long long shortestWireMarkMs = 3;
 
 struct WirePacket {
   double timestampMs = 0;
@@ -40,6 +42,24 @@ struct StationKeying {
 // The stations in the order they first sent.
 std::vector<StationKeying> stationKeying(std::vector<WirePacket> packets);
 
+struct StationRecording {
+  std::string station;
+  std::vector<std::int16_t> values;  // as a recording file holds them
+};
+
+struct WireStations {
+  std::vector<StationRecording> keyed;  // in the order they first sent
+  std::vector<std::string> silent;      // the stations that only latched and unlatched
+};
+
+// Every station of a wire recording as a recording of its own; ConversionError naming
+// the line of a malformed packet, or for a text in which no station keyed.
+WireStations wireStations(std::string_view text);
+
+// A station id as part of a file name: letters, digits, "-" and "_", each run of
+// anything else one "_".
+std::string stationFileName(std::string_view station);
+
 struct WireIdentity {
   long long startMs = 0;  // the time stamp of the first packet
   int wire = 1;
@@ -48,7 +68,8 @@ struct WireIdentity {
 
 // A recording's values as the packets a sounder plays: the circuit unlatched first,
 // one packet a word (each beginning with the space before it), and the recording's
-// closing space with the latch last.
+// closing space with the latch last. A mark shorter than shortestWireMarkMs is
+// written as that long.
 std::string wireRecordingText(std::span<const std::int16_t> values, morse::CodeForm form, const WireIdentity& identity);
 
 }  // namespace convert

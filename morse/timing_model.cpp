@@ -1,8 +1,10 @@
 #include "morse/timing_model.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <type_traits>
+#include <vector>
 
 #include "console/console.h"
 #include "console/console_error.h"
@@ -211,5 +213,23 @@ float characterSpeed(const LiveAverages& a, CodeForm form, double msPerUnitAt1Wp
 float wordSpeed(const ClassAverages& a, CodeForm form) { return quotientOrZero(60000, standardWord(a, form)); }
 
 float wordSpeed(const LiveAverages& a, CodeForm form) { return quotientOrZero(60000, standardWord(a, form)); }
+
+float startingUnitMs(std::span<const std::int16_t> values) {
+  std::vector<float> marks;
+  for (const std::int16_t value : values)
+    if (value > 0) marks.push_back(value);
+  if (marks.empty()) return 0;
+  const auto [shortest, longest] = std::minmax_element(marks.begin(), marks.end());
+  const float middle = std::sqrt(*shortest * *longest);
+  const bool twoKinds = *longest > 2 * *shortest;
+  float sum = 0;
+  int count = 0;
+  for (const float mark : marks) {
+    if (twoKinds && mark >= middle) continue;
+    sum += mark;
+    ++count;
+  }
+  return sum / static_cast<float>(count);
+}
 
 }  // namespace morse

@@ -8,6 +8,8 @@
 // console error 6.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "morse/code_form.h"
@@ -120,6 +122,12 @@ float quotientOrZero(double numerator, double denominator);
 
 // u = (dot + element space) / 2.
 float unitEstimate(float dotMs, float elementSpaceMs);
+
+// The element length a recorder would be told at its speed prompt for a finished list
+// of marks and spaces: the mean of the marks below the geometric middle of the
+// shortest and the longest (the dots), or of all marks when they are all of one kind;
+// 0 without marks.
+float startingUnitMs(std::span<const std::int16_t> values);
 // Dots per second, a dot and the element space after it: 1 / ((2 u) / 1000).
 float dotSpeed(float unitMs);
 // M1 / ((dash + 3 dot + 3 element space) / 9) (American) or

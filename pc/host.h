@@ -27,9 +27,10 @@ class Host {
 
   // Monotonic machine time in nanoseconds since the PC was switched on.
   virtual std::uint64_t now_ns() = 0;
-  // One machine operation was done. The headless host advances its virtual time by
-  // the operation's fixed cost; the real host may pace itself or look at its events.
-  virtual void charge(Operation operation) = 0;
+  // `count` machine operations of one kind were done (a busy delay of n steps is one
+  // charge of n). The headless host advances its virtual time by their fixed cost;
+  // the real host may pace itself or look at its events.
+  virtual void charge(Operation operation, std::uint64_t count) = 0;
   // Deliver the keys that are due by now into the PC's keyboard buffer, and ask for a
   // break (Ctrl-C, Ctrl-Break, window closed, script at its end) with Pc::request_break.
   virtual void poll_input(Pc& pc) = 0;
@@ -39,7 +40,7 @@ class Host {
   // next timer interrupt). The headless host jumps its virtual time there; a real host
   // may sleep. By default the time is spent as delay steps.
   virtual void idle_until(std::uint64_t at_ns) {
-    while (now_ns() < at_ns) charge(Operation::DelayStep);
+    while (now_ns() < at_ns) charge(Operation::DelayStep, 1);
   }
   // The program read the tick count again, with nothing else done since it read the
   // same count: it can see no other until the next tick, at the given machine time.

@@ -70,9 +70,9 @@ void Pc::port_out(std::uint16_t port, std::uint8_t value) {
   devices_->bus.write(port, value);
 }
 
-void Pc::charge(Operation operation) {
+void Pc::charge(Operation operation, std::uint64_t count) {
   if (operation != Operation::ClockRead) devices_->count_read_last.reset();
-  host_.charge(operation);
+  host_.charge(operation, count);
   run_due_ticks();
 }
 

@@ -43,9 +43,10 @@ class Pc {
   std::uint8_t port_in(std::uint16_t port);
   void port_out(std::uint16_t port, std::uint8_t value);
 
-  // Machine time: charges the operation, then brings the tick counter up to the host's
-  // time, running the timer-tick handler once for every tick that passed.
-  void charge(Operation operation);
+  // Machine time: charges `count` operations of one kind, then brings the tick counter
+  // up to the host's time, running the timer-tick handler once for every tick that
+  // passed.
+  void charge(Operation operation, std::uint64_t count = 1);
   // The machine time the devices see: the host's time, or while the timer-tick handler
   // runs, the time of its tick.
   std::uint64_t now_ns() const;

@@ -24,18 +24,7 @@ MachineOutcome outcome_of(console::RunOutcome outcome) {
 
 }  // namespace
 
-int MachineResult::exit_status() const {
-  switch (outcome) {
-    case MachineOutcome::Ended:
-    case MachineOutcome::Error:
-      return 0;
-    case MachineOutcome::Break:
-      return 3;
-    case MachineOutcome::Halted:
-      return 1;
-  }
-  return 1;
-}
+int MachineResult::exit_status() const { return outcome == MachineOutcome::Halted || ending_error ? 1 : 0; }
 
 MachineResult run_headless(console::ProgramMain main, const MachineOptions& options) {
   pc::HeadlessHost host({.replies = options.replies,
@@ -43,7 +32,8 @@ MachineResult run_headless(console::ProgramMain main, const MachineOptions& opti
                          .microphone = options.microphone,
                          .audio_key = options.audio_key,
                          .max_seconds = options.max_seconds,
-                         .capture_screens = options.capture_screens});
+                         .capture_screens = options.capture_screens,
+                         .stop_signal = options.stop_signal});
   pc::Pc machine(host, {.current_directory = options.directory,
                         .start_seconds_since_midnight = options.start_seconds_since_midnight,
                         .bytes_free = headless_bytes_free,
@@ -55,6 +45,7 @@ MachineResult run_headless(console::ProgramMain main, const MachineOptions& opti
   try {
     result.outcome = outcome_of(console::run_program(console, main));
     result.ending_error = console.ending_error();
+    result.ending_error_file = console.ending_error_file();
   } catch (const pc::HeadlessHalt&) {
     result.outcome = MachineOutcome::Halted;
   }

@@ -3,6 +3,7 @@
 // fistlab-run and the programs' tests both use it.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -16,6 +17,10 @@
 
 namespace programs {
 
+// The longest virtual time a run may be given: a day, which a recorder idles through
+// in a few minutes of the host's time.
+inline constexpr double longest_run_seconds = 86400;
+
 // The disk space the headless PC reports, fixed so that listings repeat exactly.
 inline constexpr std::uint64_t headless_bytes_free = 1048576;
 
@@ -26,9 +31,10 @@ struct MachineOptions {
   pc::MicrophoneSource microphone{};
   std::optional<pc::AudioKeyChoice> audio_key{};                // the hand key heard through the microphone
   std::uint16_t sound_card_base = pc::sound_card_default_base;  // when the microphone is not "none"
-  double max_seconds = 600;  // virtual seconds; then the run ends as a Ctrl-Break would
+  double max_seconds = 600;  // virtual seconds, up to longest_run_seconds; then the run ends as a Ctrl-Break would
   double start_seconds_since_midnight = 12 * 3600.0;
   bool capture_screens = true;
+  const volatile std::sig_atomic_t* stop_signal = nullptr;  // see pc::HeadlessScript
 };
 
 enum class MachineOutcome {
@@ -47,13 +53,16 @@ struct MachineResult {
   std::vector<pc::ScreenCapture> captures;
   std::vector<pc::SpeakerChange> speaker_log;
   std::size_t replies_used = 0;
-  // The error the program ended with, trapped by the program or not.
+  // The error the program ended with, trapped by the program or not, and the file
+  // it concerns (on the host's disk) for a file error.
   std::optional<int> ending_error;
+  std::optional<std::string> ending_error_file;
   // What the program told the user beside the screen (a file saved, a recording kept).
   std::vector<std::string> told_user;
   std::string audio_key_report;  // what the audio key found; empty without one
   double virtual_seconds = 0;
-  // 0 the program ended itself, 3 the runner ended it, 1 the run failed.
+  // 0 the program ended or the runner stopped it, 1 it ended with an error or ignored
+  // the runner's break.
   int exit_status() const;
 };
 

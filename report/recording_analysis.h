@@ -11,6 +11,7 @@
 
 #include "analyzer/analyzer_state.h"
 #include "morse/code_form.h"
+#include "morse/recording.h"
 
 namespace report {
 
@@ -55,13 +56,17 @@ struct AnalysisRequest {
   std::filesystem::path settingsFile;
   AnalysisChoices choices;
   Pictures pictures = Pictures::Skip;
+  // Analysed instead of the recording file's, which then need not exist: a station of
+  // a wire recording.
+  std::optional<morse::Recording> recording;
 };
 
 // A recording that did not load or analyse: the analyzers' error number.
 struct AnalysisFailure {
   int number = 0;
   std::string meaning;
-  std::string file;  // the file that could not be read: the recording or the settings
+  std::string file;    // the file that could not be read: the recording or the settings
+  std::string detail;  // what was wrong with it, where the number alone does not say
 };
 
 struct RecordingAnalysis {

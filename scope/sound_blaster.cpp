@@ -19,22 +19,22 @@ bool wait_for_bit_7(console::Console& console, int port, int reads) {
 
 }  // namespace
 
-int find_sound_card(console::Console& console, SoundBlaster& card) {
+bool find_sound_card(console::Console& console, SoundBlaster& card) {
   for (int base = console::sound_card_lowest_base; base <= console::sound_card_highest_base; base += base_step) {
     card.sb_base = base;
-    if (reset_dsp(console, card) == 1) return 1;
+    if (reset_dsp(console, card)) return true;
   }
-  return 0;
+  return false;
 }
 
-int reset_dsp(console::Console& console, const SoundBlaster& card) {
+bool reset_dsp(console::Console& console, const SoundBlaster& card) {
   console.port_out(card.sb_base + dsp::reset, 1);
   for (int round = 0; round < reset_rounds; ++round) {
     console.port_out(card.sb_base + dsp::reset, 0);
     console.port_in(card.sb_base + dsp::read_status);
-    if (console.port_in(card.sb_base + dsp::read_data) == console::sound_card_reset_answer) return 1;
+    if (console.port_in(card.sb_base + dsp::read_data) == console::sound_card_reset_answer) return true;
   }
-  return 0;
+  return false;
 }
 
 int take_sample(console::Console& console, const SoundBlaster& card) {
@@ -57,8 +57,8 @@ int take_sample_quick(console::Console& console, const SoundBlaster& card) {
   return console.port_in(card.sb_base + dsp::read_data);
 }
 
-void print_detection(console::Console& console, int found, const SoundBlaster& card) {
-  if (found == 1) {
+void print_detection(console::Console& console, bool found, const SoundBlaster& card) {
+  if (found) {
     console.print_text("SOUNDBLASTER 16 DETECTED AT " + console::hex_text(card.sb_base) + " H");
   } else {
     console.print_text("SOUNDBLASTER 16 NOT DETECTED");

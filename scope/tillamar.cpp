@@ -88,6 +88,7 @@ void run_tillamar(Console& console) {
     check();
     sweep.trace_top += trace_spacing;
     sweep.timing.sweep_seconds = seconds_since(console, sweep.sweep_start);
+    sweep.timing.swept = true;
     draw_status_line(console, settings, sweep.timing);
     check();
     if (sweep.trace_top > last_trace_top) {

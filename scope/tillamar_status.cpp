@@ -54,7 +54,11 @@ void draw_status_line(console::Console& console, const TillamarSettings& setting
 
   console.tab_to(19);
   console.print_using("##.## SEC", timing.sweep_seconds);
-  if (timing.sweep_seconds == 0 && timing.sample_count > 0) {
+  if (!timing.swept) {
+    // Before the first sweep ends there is no time to divide by.
+    console.tab_to(35);
+    console.print_using("##### HZ", 0.0f);
+  } else if (timing.sweep_seconds == 0 && timing.sample_count > 0) {
     // No tick passed: the rate is only known to be above what one tick would give.
     console.tab_to(34);
     console.print_text(">");

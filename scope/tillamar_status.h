@@ -10,6 +10,7 @@ namespace scope {
 struct SweepTiming {
   float sample_count = 0;   // samples of the sweep in progress
   float sweep_seconds = 0;  // the last complete sweep
+  bool swept = false;       // a sweep has completed: there is a rate to show
 };
 
 // Redraws rows 1 to 3 and puts the cursor back where it was.

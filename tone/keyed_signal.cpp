@@ -32,32 +32,39 @@ class KeyShape {
 
 }  // namespace
 
-AudioSignal keyed_signal(std::span<const KeyEdge> edges, const KeyedSignalSpec& spec) {
-  const double rate = spec.sample_rate_hz;
-  double seconds = spec.seconds;
-  if (!edges.empty()) seconds = std::max(seconds, edges.back().at_seconds + spec.ramp_seconds);
+AudioSignal keyed_signal(std::span<const KeyEdge> edges, const KeyedSignalDescription& description) {
+  const KeyedSignalDescription& d = description;
+  const double rate = d.sample_rate_hz;
+  double seconds = d.seconds;
+  if (!edges.empty()) seconds = std::max(seconds, edges.back().at_seconds + d.ramp_seconds);
   const auto count = static_cast<std::size_t>(std::ceil(seconds * rate));
-  AudioSignal signal{std::vector<float>(count), spec.sample_rate_hz};
-  std::mt19937_64 random(spec.seed);
+  AudioSignal signal{std::vector<float>(count), d.sample_rate_hz};
+  std::mt19937_64 random(d.seed);
   std::normal_distribution<double> gauss(0, 1);
   double noise_sigma = 0;
-  if (spec.signal_to_noise_db) {
-    const double tone_power = spec.amplitude * spec.amplitude / 2;
-    const double band_noise = tone_power / std::pow(10, *spec.signal_to_noise_db / 10);
+  if (d.signal_to_noise_db) {
+    const double tone_power = d.amplitude * d.amplitude / 2;
+    const double band_noise = tone_power / std::pow(10, *d.signal_to_noise_db / 10);
     noise_sigma = std::sqrt(band_noise * (rate / 2) / noise_band_hz);
   }
-  KeyShape key(edges, spec.ramp_seconds);
+  KeyShape key(edges, d.ramp_seconds);
+  KeyShape neighbour(d.neighbour_edges, d.ramp_seconds);
   double phase = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const double t = static_cast<double>(i) / rate;
     const double hz =
-        spec.tone_hz + spec.drift_hz * (count > 1 ? static_cast<double>(i) / static_cast<double>(count - 1) : 0.0);
-    double value = spec.amplitude * key.at(t) * std::sin(phase) + spec.dc_offset;
+        d.tone_hz + d.drift_hz * (count > 1 ? static_cast<double>(i) / static_cast<double>(count - 1) : 0.0);
+    const double fade =
+        d.fade_db > 0
+            ? std::pow(10, -d.fade_db / 20 * (0.5 - 0.5 * std::cos(2 * std::numbers::pi * t / d.fade_period_seconds)))
+            : 1.0;
+    double value = d.amplitude * fade * key.at(t) * std::sin(phase) + d.dc_offset;
     phase = std::fmod(phase + 2 * std::numbers::pi * hz / rate, 2 * std::numbers::pi);
-    if (spec.second_amplitude > 0)
-      value += spec.second_amplitude * std::sin(2 * std::numbers::pi * spec.second_tone_hz * t);
+    if (d.second_amplitude > 0) value += d.second_amplitude * std::sin(2 * std::numbers::pi * d.second_tone_hz * t);
+    if (d.neighbour_amplitude > 0)
+      value += d.neighbour_amplitude * neighbour.at(t) * std::sin(2 * std::numbers::pi * d.neighbour_hz * t);
     if (noise_sigma > 0) value += noise_sigma * gauss(random);
-    if (spec.clip_at > 0) value = std::clamp(value, -spec.clip_at, spec.clip_at);
+    if (d.clip_at > 0) value = std::clamp(value, -d.clip_at, d.clip_at);
     signal.samples[i] = static_cast<float>(value);
   }
   return signal;

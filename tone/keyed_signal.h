@@ -6,13 +6,14 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "tone/audio_file.h"
 #include "tone/key_edge.h"
 
 namespace tone {
 
-struct KeyedSignalSpec {
+struct KeyedSignalDescription {
   int sample_rate_hz = 16000;
   double tone_hz = 700;
   double amplitude = 0.5;
@@ -27,10 +28,18 @@ struct KeyedSignalSpec {
   // A second tone that sounds all the time, steady (0 for none).
   double second_tone_hz = 0;
   double second_amplitude = 0;
+  // A second station keyed by its own edges (Down, Up, ...), with its own ramps.
+  std::vector<KeyEdge> neighbour_edges;
+  double neighbour_hz = 0;
+  double neighbour_amplitude = 0;
+  // A slow fade of the keyed tone: this deep from peak to trough, the tone at its
+  // full amplitude at the first sample and at each whole period after.
+  double fade_db = 0;
+  double fade_period_seconds = 10;
 };
 
 // Edges: Down, Up, Down, ... in time order.
-AudioSignal keyed_signal(std::span<const KeyEdge> edges, const KeyedSignalSpec& spec);
+AudioSignal keyed_signal(std::span<const KeyEdge> edges, const KeyedSignalDescription& description);
 
 // Edges from durations in ms (marks positive, spaces negative, starting with a
 // mark), the first mark at `start_seconds`.

@@ -14,7 +14,7 @@ constexpr double frame_seconds = 0.04;
 // A tone must stand this far above the band's median to count; white noise
 // averaged over a few frames stays within a few dB.
 constexpr double least_prominence_db = 10;
-constexpr std::size_t least_frames = 4;
+constexpr std::size_t least_frames = 8;
 
 void fft(std::vector<std::complex<double>>& values) {
   const std::size_t n = values.size();
@@ -46,6 +46,7 @@ PitchSearch::PitchSearch(int sample_rate_hz) : sample_rate_hz_(sample_rate_hz), 
   for (std::size_t i = 0; i < frame_size_; ++i)
     window_[i] = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(frame_size_));
   power_.assign(frame_size_ / 2 + 1, 0.0);
+  power_squares_.assign(frame_size_ / 2 + 1, 0.0);
   frame_.reserve(frame_size_);
 }
 
@@ -64,7 +65,11 @@ void PitchSearch::add_frame() {
   mean /= static_cast<double>(frame_size_);
   for (std::size_t i = 0; i < frame_size_; ++i) values[i] = (frame_[i] - mean) * window_[i];
   fft(values);
-  for (std::size_t bin = 0; bin < power_.size(); ++bin) power_[bin] += std::norm(values[bin]);
+  for (std::size_t bin = 0; bin < power_.size(); ++bin) {
+    const double power = std::norm(values[bin]);
+    power_[bin] += power;
+    power_squares_[bin] += power * power;
+  }
   frame_.clear();
   ++frames_;
 }
@@ -75,16 +80,22 @@ std::optional<Pitch> PitchSearch::found() const {
   const auto first = static_cast<std::size_t>(std::ceil(lowest_pitch_hz / bin_hz));
   const auto last = std::min(power_.size() - 2, static_cast<std::size_t>(std::floor(highest_pitch_hz / bin_hz)));
   if (first < 1 || first > last) return std::nullopt;
+  // The swing of a bin: the standard deviation of its power from frame to frame.
+  const auto frames = static_cast<double>(frames_);
+  std::vector<double> swing(last + 1, 0.0);
+  for (std::size_t bin = first; bin <= last; ++bin) {
+    const double mean = power_[bin] / frames;
+    swing[bin] = std::sqrt(std::max(0.0, power_squares_[bin] / frames - mean * mean));
+  }
   std::size_t peak = first;
   for (std::size_t bin = first; bin <= last; ++bin)
-    if (power_[bin] > power_[peak]) peak = bin;
-  std::vector<double> band(power_.begin() + static_cast<std::ptrdiff_t>(first),
-                           power_.begin() + static_cast<std::ptrdiff_t>(last + 1));
+    if (swing[bin] > swing[peak]) peak = bin;
+  std::vector<double> band(swing.begin() + static_cast<std::ptrdiff_t>(first), swing.end());
   std::nth_element(band.begin(), band.begin() + static_cast<std::ptrdiff_t>(band.size() / 2), band.end());
   const double median = band[band.size() / 2];
-  if (!(power_[peak] > 0)) return std::nullopt;
+  if (!(swing[peak] > 0)) return std::nullopt;
   const double prominence_db =
-      median > 0 ? 10 * std::log10(power_[peak] / median) : std::numeric_limits<double>::infinity();
+      median > 0 ? 10 * std::log10(swing[peak] / median) : std::numeric_limits<double>::infinity();
   if (prominence_db < least_prominence_db) return std::nullopt;
   // A parabola through the log powers of the peak and its neighbours.
   const double left = std::log(std::max(power_[peak - 1], 1e-300));

@@ -1,5 +1,6 @@
-// Finding the pitch of a keyed tone: the strongest steady tone between 300 and
-// 1500 Hz in the power spectrum averaged over the signal so far.
+// Finding the pitch of a keyed tone: the tone between 300 and 1500 Hz whose power
+// swings the most from one short frame to the next over the signal so far. A keyed
+// tone comes and goes; a steady carrier beside it, however strong, hardly moves.
 #pragma once
 
 #include <cstddef>
@@ -14,7 +15,7 @@ inline constexpr double highest_pitch_hz = 1500;
 
 struct Pitch {
   double hz = 0;
-  double prominence_db = 0;  // the peak over the median of the band
+  double prominence_db = 0;  // the peak's swing over the median swing of the band
 };
 
 class PitchSearch {
@@ -33,7 +34,8 @@ class PitchSearch {
   std::size_t frame_size_;
   std::vector<float> frame_;
   std::vector<double> window_;
-  std::vector<double> power_;  // summed over the frames, one per bin
+  std::vector<double> power_;          // summed over the frames, one per bin
+  std::vector<double> power_squares_;  // the same for the squares
   std::size_t frames_ = 0;
 };
 

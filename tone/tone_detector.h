@@ -1,69 +1,80 @@
-// The live tone key: follows one tone and reports every key change as the samples
-// come in. The thresholds follow the noise floor and the signal level; a change
-// needs the envelope past the far threshold (hysteresis), and is dated at the
-// half-amplitude crossing, where rising and falling edges lag alike, with that lag
-// taken off.
+// The tone key at baseband: the band-pass fitted to the dot, the pitch followed by
+// the turn of the tone's phase during the marks, the key decided with hysteresis on
+// levels that follow the signal element by element, each edge fitted to its ramp
+// against the level of its own mark, and clicks of noise too short to be an element
+// taken out. Every change comes out a fixed time after it happened (delay_seconds()),
+// so a key fed live keeps its marks' lengths.
 #pragma once
 
+#include <complex>
 #include <cstdint>
 #include <deque>
-#include <optional>
+#include <vector>
 
+#include "tone/baseband.h"
+#include "tone/dot_filter.h"
 #include "tone/key_edge.h"
-#include "tone/tone_envelope.h"
+#include "tone/key_levels.h"
 
 namespace tone {
 
-struct DetectorSettings {
-  double window_seconds = 0.008;       // the envelope's smoothing
-  double hysteresis = 0.3;             // the thresholds sit this fraction above and below the middle one
-  double least_signal_to_floor = 2.5;  // a mark must rise this many times above the noise floor
-  double first_signal_to_floor = 5;    // the same for the first mark, before the level is known
-  double floor_seconds = 0.25;         // how fast the noise floor follows; no key before half of it
-  double level_seconds = 0.03;         // how fast the signal level follows during a mark
-  double level_decay_seconds = 3;      // how fast a level not heard again is forgotten
-};
-
-// Levels measured beforehand over a whole signal; the thresholds then stay put.
-struct FixedLevels {
-  double floor_power = 0;  // mean envelope power without the tone
-  double level = 0;        // envelope while the tone sounds
-};
-
 class ToneDetector {
  public:
-  ToneDetector(int sample_rate_hz, double tone_hz, DetectorSettings settings = {});
-  ToneDetector(int sample_rate_hz, double tone_hz, FixedLevels levels, DetectorSettings settings = {});
+  // `baseband`: the timing of the samples pushed; `levels`: where it starts from.
+  ToneDetector(const Baseband& baseband, double dot_seconds, KeyLevels levels);
 
-  // The next sample; a key change when this sample makes one.
-  std::optional<KeyEdge> push(float sample);
+  // The next baseband sample; the changes it lets out are appended to `edges`.
+  void push(std::complex<double> value, std::vector<KeyEdge>& edges);
+  // The end of the signal: a mark still down is ended there, and every change still
+  // held comes out.
+  void finish(std::vector<KeyEdge>& edges);
 
-  // How far the envelope lags the signal; the edges have it taken off already.
-  double delay_seconds() const { return envelope_.delay_samples() / sample_rate_hz_; }
-  // The envelope levels the thresholds come from, in signal amplitude.
-  double noise_floor() const;
-  double signal_level() const { return level_; }
+  double delay_seconds() const;
+  double pitch_offset_hz() const { return offset_hz_; }
   KeyState state() const { return state_; }
+  // Tone power over the noise in a band of `band_hz` around it, over the marks so far.
+  double signal_to_noise_db(double band_hz) const;
 
  private:
-  double middle_threshold() const;
+  struct Crossing {
+    KeyState state = KeyState::Up;
+    double position = 0;  // baseband samples, the filter's delay not yet taken off
+  };
+  double value_at(std::uint64_t position) const { return history_[position - history_first_]; }
+  double level_around(const Crossing& crossing) const;
+  void decide(double value);
+  void fit(const Crossing& crossing);
+  void release(std::vector<KeyEdge>& edges, bool all);
+  double middle() const { return middle_threshold(levels_); }
 
-  int sample_rate_hz_;
-  DetectorSettings settings_;
-  ToneEnvelope envelope_;
-  std::uint64_t index_ = 0;
-  double previous_ = 0;
-  double floor_power_ = 0;
-  std::uint64_t floor_samples_ = 0;
-  double level_ = 0;
-  bool levels_fixed_ = false;
+  Baseband timing_;
+  DotFilter filter_;
+  // The shortest filter that keeps a tone 150 Hz away out: its steeper ramps place
+  // the edges the dot filter has found.
+  DotFilter edge_filter_;
+  double glitch_samples_;
+  double fit_half_width_;
+  double lookahead_samples_;  // after a crossing, before its edge is fitted
+  double hold_samples_;       // after an edge, before it comes out
+  KeyLevels levels_;
+  std::deque<double> edge_delay_;
   KeyState state_ = KeyState::Up;
-  double last_rise_ = 0;  // sample position of the last upward crossing of the middle threshold
-  double last_fall_ = 0;
-  // The first mark, before any level is known, is dated once its envelope has risen
-  // fully: from the recent envelope values kept here.
-  std::deque<double> recent_;
-  std::optional<double> first_opening_;
+  double offset_hz_ = 0;
+  double oscillator_phase_ = 0;
+  std::complex<double> previous_{};
+  std::complex<double> turn_{};      // the phase's turn, summed over the mark so far
+  std::uint64_t position_ = 0;       // of the next sample
+  std::deque<double> history_;       // envelope values
+  std::deque<double> edge_history_;  // the edge filter's, at the same positions
+  std::uint64_t history_first_ = 0;
+  double last_crossing_ = -1e18;
+  std::deque<Crossing> unfitted_;
+  std::deque<Crossing> held_;
+  double last_rise_ = 0;
+  KeyState released_state_ = KeyState::Up;
+  double mark_power_sum_ = 0;
+  double floor_power_sum_ = 0;
+  double marks_ = 0;
 };
 
 }  // namespace tone

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "command_line/command_line.h"
 #include "console/console.h"
 #include "console/console_error.h"
 #include "convert/conversion_error.h"
@@ -28,7 +29,6 @@
 #include "convert/wire_recording.h"
 #include "morse/code_form.h"
 #include "morse/recording.h"
-#include "programs/main/command_line.h"
 #include "recorder/temporary_file.h"
 #include "tone/audio_file.h"
 #include "tone/keyed_signal.h"
@@ -71,6 +71,14 @@ std::optional<morse::CodeForm> formOfName(const fs::path& file) {
   for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   if (name.starts_with("AM-")) return morse::CodeForm::American;
   if (name.starts_with("IM-")) return morse::CodeForm::International;
+  return std::nullopt;
+}
+
+std::optional<morse::CodeForm> formFrom(std::string_view text) {
+  std::string name(text);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (name == "american") return morse::CodeForm::American;
+  if (name == "international") return morse::CodeForm::International;
   return std::nullopt;
 }
 
@@ -180,34 +188,27 @@ std::vector<std::int16_t> valuesOf(std::span<const long long> signedMs, const fs
 
 std::vector<Keying> wireKeyings(const Options& options) {
   const std::string text = readText(options.input);
-  std::vector<convert::StationKeying> stations;
   try {
-    stations = convert::stationKeying(convert::readWirePackets(text));
+    if (options.station) {
+      const std::vector<convert::StationKeying> stations = convert::stationKeying(convert::readWirePackets(text));
+      const auto chosen = std::find_if(stations.begin(), stations.end(),
+                                       [&](const convert::StationKeying& s) { return s.station == *options.station; });
+      if (chosen != stations.end())
+        return {{chosen->station, valuesOf(chosen->signedMs, options.input, chosen->station)}};
+      std::string held;
+      for (const convert::StationKeying& s : stations) held += (held.empty() ? "\"" : ", \"") + s.station + "\"";
+      throw Failure{options.input.string() + ": no station \"" + *options.station + "\" in it" +
+                    (held.empty() ? "" : " (it holds " + held + ")")};
+    }
+    const convert::WireStations stations = convert::wireStations(text);
+    for (const std::string& station : stations.silent)
+      std::printf("station \"%s\" sent no key-down time: left out\n", station.c_str());
+    std::vector<Keying> keyings;
+    for (const convert::StationRecording& s : stations.keyed) keyings.push_back({s.station, s.values});
+    return keyings;
   } catch (const convert::ConversionError& error) {
     throw Failure{convert::describe(error, options.input.string())};
   }
-  if (stations.empty()) throw Failure{options.input.string() + ": no code packet in it: an empty recording"};
-  if (options.station) {
-    const auto chosen = std::find_if(stations.begin(), stations.end(),
-                                     [&](const convert::StationKeying& s) { return s.station == *options.station; });
-    if (chosen == stations.end()) {
-      std::string held;
-      for (const convert::StationKeying& s : stations) held += (held.empty() ? "\"" : ", \"") + s.station + "\"";
-      throw Failure{options.input.string() + ": no station \"" + *options.station + "\" in it (it holds " + held + ")"};
-    }
-    return {{chosen->station, valuesOf(chosen->signedMs, options.input, chosen->station)}};
-  }
-  std::vector<Keying> keyings;
-  for (const convert::StationKeying& s : stations) {
-    if (stations.size() > 1 &&
-        std::none_of(s.signedMs.begin(), s.signedMs.end(), [](long long ms) { return ms > 0; })) {
-      std::printf("station \"%s\" sent no key-down time: left out\n", s.station.c_str());
-      continue;
-    }
-    keyings.push_back({s.station, valuesOf(s.signedMs, options.input, s.station)});
-  }
-  if (keyings.empty()) throw Failure{options.input.string() + ": no key-down time in it: an empty recording"};
-  return keyings;
 }
 
 Input recordingInput(const fs::path& file) {
@@ -246,17 +247,6 @@ Input readInput(const Options& options, Kind kind) {
   throw UnreadableInput{options.input.string() + ": a sound file is made into a recording by fist-from-audio"};
 }
 
-// A station id as part of a file name: letters, digits, "-" and "_", the rest "_".
-std::string nameSafe(const std::string& station) {
-  std::string safe;
-  for (const char c : station) {
-    const bool kept = std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
-    if (kept || (!safe.empty() && safe.back() != '_')) safe += kept ? c : '_';
-  }
-  while (!safe.empty() && safe.back() == '_') safe.pop_back();
-  return safe.empty() ? "station" : safe;
-}
-
 struct Output {
   std::string name;  // in the output's folder
   std::string station;
@@ -271,7 +261,7 @@ std::vector<Output> outputsOf(const Input& input, const Options& options, Kind k
   for (const Keying& keying : input.keyings) {
     std::string name = stem;
     if (input.keyings.size() > 1) {
-      name += "-" + nameSafe(keying.station);
+      name += "-" + convert::stationFileName(keying.station);
       std::string key = name;
       for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
       if (const int n = ++used[key]; n > 1) name += "-" + std::to_string(n);
@@ -296,18 +286,24 @@ std::vector<Output> outputsOf(const Input& input, const Options& options, Kind k
 tone::AudioSignal keyedTone(std::span<const std::int16_t> values, const Options& options) {
   constexpr double leadInSeconds = 0.5;
   const std::vector<int> durations(values.begin(), values.end());
-  tone::KeyedSignalSpec spec;
-  spec.sample_rate_hz = options.rateHz;
-  spec.tone_hz = options.toneHz;
-  spec.ramp_seconds = 0.005;
+  tone::KeyedSignalDescription sound;
+  sound.sample_rate_hz = options.rateHz;
+  sound.tone_hz = options.toneHz;
+  sound.ramp_seconds = 0.005;
   const std::vector<tone::KeyEdge> edges = tone::edges_of_durations(durations, leadInSeconds);
-  spec.seconds = leadInSeconds;
-  for (const int ms : durations) spec.seconds += std::abs(ms) / 1000.0;
-  return tone::keyed_signal(edges, spec);
+  sound.seconds = leadInSeconds;
+  for (const int ms : durations) sound.seconds += std::abs(ms) / 1000.0;
+  return tone::keyed_signal(edges, sound);
 }
 
 std::string wireText(const Output& output, const Options& options, morse::CodeForm form) {
   const std::string station = options.station.value_or(options.input.stem().string());
+  const auto short_marks = std::count_if(output.values.begin(), output.values.end(),
+                                         [](std::int16_t ms) { return ms > 0 && ms < convert::shortestWireMarkMs; });
+  if (short_marks > 0) {
+    std::printf("%ld marks of 1 or 2 ms written as %lld ms: the wire program takes 1 and 2 for its latch markers\n",
+                static_cast<long>(short_marks), convert::shortestWireMarkMs);
+  }
   return convert::wireRecordingText(output.values, form, {options.startMs, options.wire, station});
 }
 
@@ -397,11 +393,12 @@ int main(int argc, char** argv) {
       ->required();
   app.add_option("OUT", options.output, "what to write: one of those of another kind, or a keyed tone (.wav)")
       ->required();
-  const std::map<std::string, morse::CodeForm> forms{{"american", morse::CodeForm::American},
-                                                     {"international", morse::CodeForm::International}};
-  app.add_option("--form", options.form, "the code form (default: a recording file's AM- or IM-, else american)")
-      ->transform(CLI::CheckedTransformer(forms, CLI::ignore_case))
-      ->type_name("american|international");
+  morse::CodeForm givenForm = morse::CodeForm::American;
+  CLI::Option* const formOption =
+      command
+          .add_read_option("--form", givenForm, formFrom, "is neither american nor international",
+                           "the code form (default: a recording file's AM- or IM-, else american)")
+          ->type_name("american|international");
   CLI::Option* const stationOption =
       app.add_option(
              "--station", options.station,
@@ -429,8 +426,15 @@ int main(int argc, char** argv) {
           ->check(CLI::Range(8000, 192000))
           ->type_name("HZ");
   app.add_flag("--force", options.force, "write over an existing OUT");
+  app.footer(
+      "Exit status:\n"
+      "  0  every file was written\n"
+      "  1  the input holds a fault (named with its line) or a file could not be written;\n"
+      "     nothing is written then\n"
+      "  2  a bad command line, or an input that cannot be read\n");
   if (const std::optional<int> status = command.parse(argc, argv)) return *status;
   if (wpmOption->count() > 0) options.speeds = givenSpeeds;
+  if (formOption->count() > 0) options.form = givenForm;
 
   const std::optional<Kind> in = kindOf(options.input);
   const std::optional<Kind> out = kindOf(options.output);

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -26,10 +27,10 @@
 #include <utility>
 #include <vector>
 
+#include "command_line/command_line.h"
 #include "morse/code_table.h"
 #include "morse/timing_model.h"
 #include "morse/unit_widths.h"
-#include "programs/main/command_line.h"
 
 namespace {
 
@@ -206,6 +207,9 @@ std::optional<morse::CodeForm> formFrom(std::string_view text) {
 }
 
 std::optional<std::string> fileText(const std::string& name) {
+  // A folder opens as a stream and reads as nothing.
+  std::error_code error;
+  if (std::filesystem::is_directory(name, error)) return std::nullopt;
   std::ifstream in{name};
   if (!in) return std::nullopt;
   std::stringstream contents;
@@ -275,7 +279,17 @@ int main(int argc, char** argv) {
   Fist fist;
   std::string text;
   addOptions(command, fist, text);
+  command.app().footer(
+      "Exit status:\n"
+      "  0  the events were written\n"
+      "  1  the events could not be written to standard output\n"
+      "  2  a bad command line, or a text file that cannot be read\n");
   if (const std::optional<int> status = command.parse(argc, argv)) return *status;
   EventWriter(fist).text(text);
+  std::cout.flush();
+  if (!std::cout) {
+    std::cerr << "fist-events: cannot write the events to standard output\n";
+    return 1;
+  }
   return 0;
 }

@@ -26,9 +26,9 @@ HeadlessHost::HeadlessHost(HeadlessScript script, OperationCosts costs) : script
   sort_by_time(script_.events);
   for (const ScriptEvent& event : script_.events) {
     if (event.kind == ScriptEvent::Kind::HandKeyDown)
-      scripted_key_changes_.push_back({.at_ns = event.at_ns, .down = true});
+      scripted_key_changes_.push_back({.at_ns = event.at_ns, .state = KeyState::Down});
     if (event.kind == ScriptEvent::Kind::HandKeyUp)
-      scripted_key_changes_.push_back({.at_ns = event.at_ns, .down = false});
+      scripted_key_changes_.push_back({.at_ns = event.at_ns, .state = KeyState::Up});
   }
   if (script_.audio_key) {
     AudioHandKey heard = audio_hand_key(script_.microphone, scripted_key_changes_, *script_.audio_key);
@@ -40,9 +40,10 @@ HeadlessHost::HeadlessHost(HeadlessScript script, OperationCosts costs) : script
   update_next_due();
 }
 
-void HeadlessHost::charge(Operation operation) {
-  now_ns_ += costs_.of(operation);
+void HeadlessHost::charge(Operation operation, std::uint64_t count) {
+  now_ns_ += costs_.of(operation) * count;
   if (now_ns_ >= next_due_ns_ && pc_ != nullptr) poll_input(*pc_);
+  if (script_.stop_signal != nullptr && *script_.stop_signal != 0 && pc_ != nullptr) stop(*pc_, StopCause::Signal);
   // Halt once, and never while unwinding: destructors that put devices back charge too.
   if (stop_cause_ != StopCause::None && !halted_ && now_ns_ - stopped_at_ns_ > halt_grace_ns &&
       std::uncaught_exceptions() == 0) {
@@ -55,7 +56,7 @@ void HeadlessHost::idle_until(std::uint64_t at_ns) {
   // Scripted events between now and then are taken at the wake-up, as an idle
   // processor would see them at its next interrupt.
   if (at_ns > now_ns_) now_ns_ = at_ns;
-  charge(Operation::DelayStep);
+  charge(Operation::DelayStep, 1);
 }
 
 void HeadlessHost::clock_unchanged_until(std::uint64_t at_ns) {
@@ -63,7 +64,7 @@ void HeadlessHost::clock_unchanged_until(std::uint64_t at_ns) {
   // when they are due.
   const std::uint64_t until = std::min(at_ns, next_due_ns_);
   if (until > now_ns_) now_ns_ = until;
-  charge(Operation::ClockRead);
+  charge(Operation::ClockRead, 1);
 }
 
 void HeadlessHost::poll_input(Pc& pc) {

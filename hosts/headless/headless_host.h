@@ -4,6 +4,7 @@
 // speaker changes).
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +28,9 @@ struct HeadlessScript {
   // Virtual seconds after which the run ends as a Ctrl-Break would end it.
   double max_seconds = 600;
   bool capture_screens = false;
+  // A signal number that a handler sets (SIGTERM and the like): the run ends as a
+  // Ctrl-Break would once it is not 0. None: no signal is looked at.
+  const volatile std::sig_atomic_t* stop_signal = nullptr;
 };
 
 // A screen as the user saw it: the picture as PNG and the text grid.
@@ -41,7 +45,7 @@ struct SpeakerChange {
 };
 
 // Why a run was stopped from outside the program.
-enum class StopCause { None, RepliesExhausted, TimeLimit, BreakEvent };
+enum class StopCause { None, RepliesExhausted, TimeLimit, BreakEvent, Signal };
 
 // Thrown once from charge() when a program keeps running long after it was asked to
 // stop (it makes no console call that would notice the break); the run has failed.
@@ -56,7 +60,7 @@ class HeadlessHost : public Host {
   void attach(Pc& pc) { pc_ = &pc; }
 
   std::uint64_t now_ns() override { return now_ns_; }
-  void charge(Operation operation) override;
+  void charge(Operation operation, std::uint64_t count) override;
   void idle_until(std::uint64_t at_ns) override;
   void clock_unchanged_until(std::uint64_t at_ns) override;
   void poll_input(Pc& pc) override;

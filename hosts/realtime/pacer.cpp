@@ -4,36 +4,32 @@
 
 namespace pc {
 
-Pacer::Pace Pacer::charge(Operation operation, std::uint64_t host_ns, std::uint64_t next_tick_ns) {
-  const std::uint64_t now = machine_ns(host_ns);
-  if (now > busy_until_ns_ + schedule_slack_ns) {
-    const std::uint64_t back_ns = operating_ && next_tick_ns + schedule_slack_ns < now
-                                      ? std::min(now - next_tick_ns, longest_lag_ns - lag_ns_)
-                                      : 0;
-    lag_ns_ += back_ns;
-    busy_until_ns_ = now - back_ns;
+void Pacer::keep_up_with(std::uint64_t host_ns) {
+  if (!started_) {
+    started_ = true;
+    schedule_ns_ = host_ns;
   }
-  operating_ = true;
-  busy_until_ns_ += costs_.of(operation);
-  Pace pace{.until_host_ns = busy_until_ns_ + lag_ns_};
+  if (host_ns > schedule_ns_ + longest_lag_ns) schedule_ns_ = host_ns - longest_lag_ns;
+}
+
+Pacer::Pace Pacer::charge(Operation operation, std::uint64_t count, std::uint64_t host_ns) {
+  keep_up_with(host_ns);
+  schedule_ns_ += costs_.of(operation) * count;
+  Pace pace{.until_host_ns = schedule_ns_};
   if (operation != Operation::ClockRead && operation != Operation::KeyPoll) {
     idle_operations_ = 0;
-  } else if (++idle_operations_ >= idle_operations_before_rest) {
+  } else if ((idle_operations_ += count) >= idle_operations_before_rest) {
     idle_operations_ = 0;
     pace.rest = true;
   }
   return pace;
 }
 
-bool Pacer::wait_begins(std::uint64_t at_ns) {
-  if (at_ns <= busy_until_ns_) return false;
-  lag_ns_ = 0;
-  return true;
-}
-
 void Pacer::waited(std::uint64_t at_ns, std::uint64_t host_ns) {
-  if (host_ns > at_ns) lag_ns_ = std::min(longest_lag_ns, host_ns - at_ns);
-  busy_until_ns_ = std::max(busy_until_ns_, machine_ns(host_ns));
+  const std::uint64_t end_ns = std::min(at_ns, host_ns);
+  schedule_ns_ = started_ ? std::max(schedule_ns_, end_ns) : end_ns;
+  started_ = true;
+  keep_up_with(host_ns);
 }
 
 }  // namespace pc

@@ -2,14 +2,17 @@
 // host reads its clock and hands the time in, and does the waiting the pacer asks for.
 // Any host that runs the PC in real time (the window, a browser page) paces it so.
 //
-// Machine operations follow one another on the schedule of what they cost on the
-// headless machine, never ahead of it, so counted delays and sampling loops keep the
-// pace they have there. The host's own work between two operations is part of their
-// cost; further behind than that (a frame drawn, the thread not running) the schedule
-// starts again from now. A timer tick that came due meanwhile is met at its own time:
-// the machine falls back behind the host's clock to it, up to a limit, so the ticks
-// that came due come one by one, each followed by the program's own steps. The machine
-// catches up when it next waits.
+// The machine's time is the schedule of its operations: each ends what it costs on the
+// headless machine after the one before, so counted delays and sampling loops keep the
+// pace their design has on both machines. The machine never runs ahead of the host's
+// clock: the host waits (sleeps) until its clock reaches the end of an operation.
+// After the host's own work (a frame drawn, events looked at, the thread not running)
+// the machine is behind the host's clock, and its operations catch up unpaced; ticks
+// that came due meanwhile come one by one at their own time, each followed by the
+// program's own steps, so a frame moves no timestamp and costs the program no time.
+// Only a stall longer than the longest lag drops time: the machine then goes on that
+// far behind the host's clock. In a wait time passes unseen, so a machine behind the
+// host's clock catches up there at once.
 #pragma once
 
 #include <cstdint>
@@ -21,9 +24,6 @@ namespace pc {
 
 class Pacer {
  public:
-  // How far operations may fall behind their schedule and still catch it up: a few of
-  // them, more than the host's own work between two.
-  static constexpr std::uint64_t schedule_slack_ns = 20'000;
   // How far the machine may fall behind the host's clock: further, and the sound it
   // makes could no longer be heard in its place.
   static constexpr std::uint64_t longest_lag_ns = 50'000'000;
@@ -33,38 +33,39 @@ class Pacer {
 
   explicit Pacer(OperationCosts costs = {}) : costs_(costs) {}
 
-  // The machine's time when the host's clock reads `host_ns`.
-  std::uint64_t machine_ns(std::uint64_t host_ns) const { return host_ns - lag_ns_; }
+  // The machine's time when the host's clock reads `host_ns`: the host's clock until
+  // the first operation, then the end of the last operation or wait.
+  std::uint64_t machine_ns(std::uint64_t host_ns) const { return started_ ? schedule_ns_ : host_ns; }
 
   struct Pace {
-    // The operation ends when the host's clock reads this; the host waits until then.
+    // The operations end when the host's clock reads this; the host waits until then.
     std::uint64_t until_host_ns = 0;
     // The program is only waiting: the host may rest until the next tick or a key.
     bool rest = false;
   };
-  // One operation, begun when the host's clock read `host_ns`, with the PC's next
-  // timer tick due at `next_tick_ns` (machine time).
-  Pace charge(Operation operation, std::uint64_t host_ns, std::uint64_t next_tick_ns);
+  // `count` operations of one kind (a busy delay of n steps is one charge of n), begun
+  // when the host's clock read `host_ns`.
+  Pace charge(Operation operation, std::uint64_t count, std::uint64_t host_ns);
 
-  // The machine waits until `at_ns` (machine time): false when its last operation
-  // already ends there, and there is nothing to wait for. Else the host waits on its
-  // own clock (the machine's clock is the host's meanwhile) until then or until it is
-  // woken, and calls waited().
-  bool wait_begins(std::uint64_t at_ns);
-  // The wait for `at_ns` ended when the host's clock read `host_ns`. Time passes
-  // unseen in a wait: a machine behind the host's clock has caught up, and a wait that
-  // ended late ends at its own time, like the tick it waited for.
+  // Whether the machine has anything to wait for until `at_ns` (machine time). If so
+  // the host waits on its own clock until then, or until it is woken (a key), and
+  // calls waited().
+  bool wait_begins(std::uint64_t at_ns) const { return !started_ || at_ns > schedule_ns_; }
+  // The wait for `at_ns` ended when the host's clock read `host_ns`: the machine goes
+  // on from there, or from `at_ns` when the wait ended late.
   void waited(std::uint64_t at_ns, std::uint64_t host_ns);
 
   // The program halted: the operations it did before count toward no rest.
   void halted() { idle_operations_ = 0; }
 
  private:
+  // No further behind the host's clock than the longest lag.
+  void keep_up_with(std::uint64_t host_ns);
+
   OperationCosts costs_;
-  std::uint64_t busy_until_ns_ = 0;  // the last operation ends there on the schedule
-  std::uint64_t lag_ns_ = 0;         // of machine time behind the host's clock
-  bool operating_ = false;           // the program has begun its operations
-  int idle_operations_ = 0;          // clock reads and key polls in a row
+  bool started_ = false;
+  std::uint64_t schedule_ns_ = 0;  // the end of the last operation or wait
+  std::uint64_t idle_operations_ = 0;
 };
 
 }  // namespace pc

@@ -7,6 +7,7 @@
 
 #include <SDL2/SDL_events.h>
 
+#include <csignal>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -26,6 +27,7 @@
 #include "hosts/sdl/sdl_window.h"
 #include "hosts/sdl/serial_lines.h"
 #include "hosts/sdl/source_clock.h"
+#include "hosts/sdl/user_notices.h"
 #include "hosts/sdl/x11_event_time.h"
 #include "pc/host.h"
 #include "pc/key_stroke.h"
@@ -49,6 +51,8 @@ struct HandKeyInputs {
 
 struct SdlHostConfig {
   std::string title = "fistlab";
+  // The window's class, by which the desktop tells the programs apart; empty: SDL's.
+  std::string window_class;
   int scale = 0;  // 0: the largest integer scale that fits the display
   bool sound = true;
   bool microphone = true;
@@ -57,6 +61,11 @@ struct SdlHostConfig {
   HandKeyInputs hand_keys{};
   // Where the lines for the user's terminal go (see Host::tell_user); none: dropped.
   std::function<void(std::string_view)> tell_user;
+  // Replies typed for the user, one each time the program asks, before the keyboard's.
+  std::deque<std::string> typed_replies{};
+  // A signal number that a handler sets (SIGTERM, SIGHUP, SIGINT): once it is not 0
+  // the program ends as when the window is closed. None: SDL's own handling.
+  const volatile std::sig_atomic_t* stop_signal = nullptr;
 };
 
 class SdlHost final : public Host {
@@ -68,10 +77,10 @@ class SdlHost final : public Host {
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
 
-  // Machine time: the host's monotonic clock, the clock the key sources' changes are
-  // placed on, or a little behind it after the program thread was held up (see Pacer).
+  // Machine time: the schedule of the program's operations on the host's clock, a
+  // little behind that clock after the program thread was held up (see Pacer).
   std::uint64_t now_ns() override { return pacer_.machine_ns(clock_.now_ns()); }
-  void charge(Operation operation) override;
+  void charge(Operation operation, std::uint64_t count) override;
   void poll_input(Pc& pc) override;
   bool hand_key_down(std::uint64_t at_ns) override;
   void idle_until(std::uint64_t at_ns) override;
@@ -92,14 +101,23 @@ class SdlHost final : public Host {
   // What could not be opened (sound output, microphone, a hand-key source), one line
   // each, naming it and why.
   const std::string& warnings() const { return warnings_; }
+  // Whether any of the hand-key sources asked for could be opened.
+  bool has_hand_key() const { return !key_sources_.empty(); }
   SdlWindow& window() { return *window_; }
+  // Whether the window was closed (or the process asked to end), not the program
+  // broken off from the keyboard.
+  bool window_closed() const { return window_closed_ || stop_signalled(); }
   // Null when the sound output could not be opened.
   const SdlSpeakerOutput* speaker_output() const { return speaker_.get(); }
   // Looks at SDL's events now, whatever the pacing.
   void pump_events();
+  // The host's monotonic clock, the one the key sources' changes are placed on.
+  std::uint64_t host_ns() const { return clock_.now_ns(); }
 
  private:
   void pump_if_due();
+  // Sleeps until the host's clock reads `host_ns`.
+  void sleep_until(std::uint64_t host_ns);
   // Asks the X server for its time, to place its clock on the machine clock.
   void probe_x_time();
   enum class WaitEnd { AtTime, AtKeyOrBreak };
@@ -107,6 +125,7 @@ class SdlHost final : public Host {
   void wait_until(std::uint64_t at_ns, WaitEnd end);
   // Hands a break the events asked for to the PC, once.
   void deliver_break(Pc& pc);
+  bool stop_signalled() const;
   void handle(const SDL_Event& event, std::uint64_t received_ns);
   // When an event happened: at its source where the source stamps it (the X server),
   // else when SDL queued it.
@@ -125,9 +144,12 @@ class SdlHost final : public Host {
   std::unique_ptr<SdlMicrophone> microphone_;
   std::string warnings_;
   std::function<void(std::string_view)> tell_user_;
+  const volatile std::sig_atomic_t* stop_signal_;
 
   Pc* pc_ = nullptr;
   HandKeyTimeline hand_key_;
+  std::string title_;
+  UserNotices key_notices_;  // from the key sources' threads; outlives them
   std::vector<std::unique_ptr<KeySource>> key_sources_;
   std::optional<std::uint32_t> x_event_time_;  // of the raw X event just handed over
   MillisecondSourceClock x_clock_;
@@ -136,6 +158,8 @@ class SdlHost final : public Host {
   std::uint64_t x_probed_ns_ = 0;
   std::deque<KeyStroke> keys_;  // typed, not yet in the PC's keyboard buffer
   bool break_wanted_ = false;
+  bool window_closed_ = false;
+  std::deque<std::string> typed_replies_;
   std::uint8_t last_scan_code_ = 0;  // of the key whose text input comes next
   bool keyboard_is_hand_key_ = true;
   bool last_key_is_hand_key_ = false;  // its text is typed only while a reply is typed

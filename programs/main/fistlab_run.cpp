@@ -13,12 +13,14 @@
 #include <string_view>
 #include <vector>
 
+#include "command_line/command_line.h"
+#include "command_line/key_source_choice.h"
+#include "command_line/stop_signals.h"
+#include "console/console_error.h"
 #include "hosts/headless/input_error.h"
 #include "hosts/headless/reply_script.h"
 #include "pc/sound_card.h"
 #include "programs/headless_machine.h"
-#include "programs/main/command_line.h"
-#include "programs/main/key_source_choice.h"
 #include "programs/program_table.h"
 #include "programs/user_folder.h"
 
@@ -27,6 +29,14 @@ namespace {
 namespace exit_status {
 constexpr int run_failed = 1;
 }  // namespace exit_status
+
+constexpr const char* exit_status_help =
+    "Exit status:\n"
+    "  0  the program ended, or the run was stopped: the replies ran out, the time limit,\n"
+    "     a scripted Ctrl-C or Ctrl-Break, SIGTERM, SIGHUP or SIGINT (said on stderr)\n"
+    "  1  the program ended with an error (its number, meaning and file on stderr), or\n"
+    "     the run failed (an output that cannot be written, a break the program ignored)\n"
+    "  2  a bad command line, or an input file that cannot be read or used\n";
 
 // An input file that cannot be used: exit status 2, as for a bad command line.
 struct BadInvocation {
@@ -83,9 +93,10 @@ std::optional<std::uint16_t> sound_card_base_from(std::string_view text) {
   return static_cast<std::uint16_t>(base);
 }
 
-std::optional<double> positive_seconds_from(std::string_view text) {
+// Above 0 and at most a day: a longer run would not end in a lifetime of the host's time.
+std::optional<double> run_seconds_from(std::string_view text) {
   const std::optional<double> seconds = number_from(text);
-  if (!seconds || *seconds <= 0) return std::nullopt;
+  if (!seconds || *seconds <= 0 || *seconds > programs::longest_run_seconds) return std::nullopt;
   return seconds;
 }
 
@@ -100,6 +111,7 @@ std::optional<std::optional<pc::AudioKeyChoice>> key_from(std::string_view text)
 // Every option of the command, one line each.
 void add_options(command_line::Command& command, CommandLine& line) {
   CLI::App& app = command.app();
+  app.footer(exit_status_help);
   app.add_option("PROGRAM", line.program, "One of: " + programs::program_names())->type_name("");
   app.add_option("--dir", line.directory,
                  "The program's current directory (default: ., or the user's own folder when installed)")
@@ -111,8 +123,9 @@ void add_options(command_line::Command& command, CommandLine& line) {
       ->type_name("FILE");
   app.add_option("--screens", line.screens_directory, "A folder for the screen captures")->type_name("DIR");
   command
-      .add_read_option("--max-seconds", line.max_seconds, positive_seconds_from, "is not a number of seconds above 0",
-                       "The virtual-time limit (default 600)")
+      .add_read_option("--max-seconds", line.max_seconds, run_seconds_from,
+                       "is not a number of seconds above 0 and at most 86400 (a day)",
+                       "The virtual-time limit, at most 86400 (default 600)")
       ->type_name("S");
   command
       .add_read_option("--clock", line.clock_seconds, clock_from, "is not a time of day HH:MM:SS",
@@ -132,10 +145,18 @@ void add_options(command_line::Command& command, CommandLine& line) {
       ->type_name("HEX");
 }
 
+// A folder opens as a stream on Linux and fails only at the first read, with an
+// exception of the stream library: it is refused before.
 std::string read_file(const std::filesystem::path& file) {
+  std::error_code error;
+  if (std::filesystem::is_directory(file, error)) throw BadInvocation{file.string() + ": is a folder, not a file"};
   std::ifstream in(file, std::ios::binary);
   if (!in) throw BadInvocation{file.string() + ": cannot read the file"};
-  return {std::istreambuf_iterator<char>(in), {}};
+  try {
+    return {std::istreambuf_iterator<char>(in), {}};
+  } catch (const std::ios_base::failure&) {
+    throw BadInvocation{file.string() + ": cannot read the file"};
+  }
 }
 
 pc::MicrophoneSource microphone_from(const std::string& text) {
@@ -182,6 +203,7 @@ programs::MachineOptions machine_options(const CommandLine& line) {
   options.max_seconds = line.max_seconds;
   options.start_seconds_since_midnight = line.clock_seconds;
   options.capture_screens = line.screens_directory.has_value();
+  options.stop_signal = &command_line::stop_signal();
   return options;
 }
 
@@ -198,6 +220,8 @@ std::string stop_note(const programs::MachineResult& result, const CommandLine& 
       return "stopped by the runner: the time limit was reached";
     case pc::StopCause::BreakEvent:
       return "stopped by the scripted break";
+    case pc::StopCause::Signal:
+      return "stopped by " + command_line::stop_signal_name(command_line::stop_signal());
     case pc::StopCause::None:
       break;
   }
@@ -223,6 +247,7 @@ int main(int argc, char** argv) {
     return exit_status::run_failed;
   }
 
+  command_line::catch_stop_signals();
   try {
     const programs::MachineResult result = programs::run_headless(line.program, options);
     if (!result.audio_key_report.empty()) std::cerr << "fistlab-run: " << result.audio_key_report << "\n";
@@ -234,6 +259,10 @@ int main(int argc, char** argv) {
     if (line.screens_directory) programs::write_captures(result.captures, *line.screens_directory);
     for (const std::string& told : result.told_user) std::cerr << "fistlab-run: " << told << "\n";
     if (const std::string note = stop_note(result, line); !note.empty()) std::cerr << "fistlab-run: " << note << "\n";
+    if (result.ending_error) {
+      std::cerr << "fistlab-run: " << programs::find_program(line.program)->title << " ended with "
+                << console::ending_error_text(*result.ending_error, result.ending_error_file) << "\n";
+    }
     return result.exit_status();
   } catch (const std::exception& error) {
     std::cerr << "fistlab-run: " << error.what() << "\n";

@@ -67,7 +67,7 @@ TEST_F(FistConvertTest, ARecordingAsAToneComesBackThroughTheToneDetector) {
   ASSERT_TRUE(run("IM-12.DAT clean.wav --hz 650 --rate 12000").starts_with("0 "));
   tone::AudioSignal signal = tone::read_audio_file(folder_ / "clean.wav");
   EXPECT_EQ(signal.sample_rate_hz, 12000);
-  tone::KeyedSignalSpec noise;
+  tone::KeyedSignalDescription noise;
   noise.sample_rate_hz = signal.sample_rate_hz;
   noise.signal_to_noise_db = 30;
   noise.seconds = static_cast<double>(signal.samples.size()) / signal.sample_rate_hz;

@@ -349,7 +349,9 @@ std::vector<std::string> one_run(const Options& options, const std::string& prog
   }
   if (WIFSIGNALED(status)) faults.push_back("ended by signal " + std::to_string(WTERMSIG(status)));
   const int exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  if (WIFEXITED(status) && exit_status != 0 && exit_status != 3) {
+  // 1 only for an error the program ended with (a mutated kit file), said on stderr.
+  const bool program_error = exit_status == 1 && output.find(" ended with error ") != std::string::npos;
+  if (WIFEXITED(status) && exit_status != 0 && !program_error) {
     faults.push_back("exit status " + std::to_string(exit_status));
   }
   if (output.find("Sanitizer") != std::string::npos || output.find("runtime error") != std::string::npos) {

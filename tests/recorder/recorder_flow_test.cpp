@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,9 @@ struct ShortRecordingCase {
   const char* name;
   std::vector<std::vector<std::string>> words;
 };
+
+// Its name, where gtest would print the bytes of the case.
+void PrintTo(const ShortRecordingCase& value, std::ostream* out) { *out << value.name; }
 
 class ShortRecordingTest : public ::testing::TestWithParam<ShortRecordingCase> {};
 
@@ -209,8 +213,8 @@ class FrameDrawnAfterTheSpaceLine : public pc::HeadlessHost {
     HeadlessHost::text_output(text);
     if (!drawn_ && transcript().ends_with("SPACE:")) due_ = true;
   }
-  void charge(pc::Operation operation) override {
-    HeadlessHost::charge(operation);
+  void charge(pc::Operation operation, std::uint64_t count) override {
+    HeadlessHost::charge(operation, count);
     if (!due_ || operation != pc::Operation::ClockRead) return;
     due_ = false;
     drawn_ = true;

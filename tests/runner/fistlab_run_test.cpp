@@ -98,6 +98,20 @@ TEST_F(FistlabRun, EveryCommandHasHelpVersionAndNamesABadOption) {
   }
 }
 
+// One rule for the exit statuses, stated by every command.
+TEST_F(FistlabRun, EveryCommandStatesItsExitStatuses) {
+  const fs::path binaries = FISTLAB_BINARY_DIR;
+  for (const fs::path& program : {fistlab_run, binaries / "tools/fist-events", binaries / "programs/fistlab",
+                                  binaries / "programs/fistlab-report", binaries / "tools/fist-from-audio"}) {
+    if (!fs::exists(program)) continue;  // fistlab only with the window host built
+    EXPECT_EQ(run_command(program, "--help"), 0) << program;
+    for (const char* line : {"\nExit status:\n  0  ", "\n  1  ", "\n  2  a bad command line"}) {
+      EXPECT_THAT(stdout_text_, HasSubstr(line)) << program;
+    }
+    EXPECT_EQ(stdout_text_.find("\n  3  ") != std::string::npos, program.filename() == "fistlab") << program;
+  }
+}
+
 // "--name=value" and "--name value" are one thing.
 TEST_F(FistlabRun, AnOptionsValueMayFollowAnEqualsSign) {
   const fs::path fist_events = fs::path(FISTLAB_BINARY_DIR) / "tools/fist-events";
@@ -138,13 +152,64 @@ TEST_F(FistlabRun, RunsAProgramRepeatablyAndTellsWhoEndedIt) {
     EXPECT_EQ(file_text(dir_ / "first" / capture), file_text(dir_ / "second" / capture)) << capture;
   }
 
-  EXPECT_EQ(run("keldrin --dir " + data + " --replies " + none), 3);
+  EXPECT_EQ(run("keldrin --dir " + data + " --replies " + none), 0);
   EXPECT_NE(stderr_text_.find("the replies ran out"), std::string::npos) << stderr_text_;
-  EXPECT_EQ(run("keldrin --dir " + data + " --max-seconds 0.0001"), 3);
+  EXPECT_EQ(run("keldrin --dir " + data + " --max-seconds 0.0001"), 0);
   EXPECT_NE(stderr_text_.find("the time limit was reached"), std::string::npos) << stderr_text_;
   EXPECT_EQ(run("keldrin --dir " + data + " --replies " + quit + " --transcript " + (dir_ / "no/such.txt").string()),
             1);
   EXPECT_NE(stderr_text_.find("no/such.txt: cannot write"), std::string::npos) << stderr_text_;
+}
+
+// What fistlab-run says and returns when the program it runs ends with an error, and
+// for input files that are no files or a time limit that would not end.
+TEST_F(FistlabRun, AProgramErrorIsStatus1WithItsNumberMeaningAndFile) {
+  fs::create_directories(dir_ / "empty");
+  EXPECT_EQ(run("quenlow --dir " + (dir_ / "empty").string()), 1);
+  EXPECT_THAT(stderr_text_, HasSubstr("fistlab-run: Quenlow ended with error 53: file not found: " +
+                                      (dir_ / "empty" / "IM-UNITS.DTA").string() + "\n"));
+
+  const std::string quit = write("quit.txt", "QUIT\n").string();
+  EXPECT_EQ(run("keldrin --dir " + std::string(FISTLAB_KIT_DIR) + " --replies " + quit + " --max-seconds 86400"), 0);
+  for (const std::string& arguments : {"keldrin --replies " + dir_.string(), "keldrin --events " + dir_.string()}) {
+    EXPECT_EQ(run(arguments), 2) << arguments;
+    EXPECT_THAT(stderr_text_, HasSubstr(dir_.string() + ": is a folder, not a file"));
+  }
+  EXPECT_EQ(run("keldrin --max-seconds 86400.5"), 2);
+  EXPECT_THAT(stderr_text_,
+              HasSubstr("--max-seconds: \"86400.5\" is not a number of seconds above 0 and at most 86400"));
+}
+
+// SIGTERM, SIGHUP and SIGINT while the operator is keying end the recorder as a
+// Ctrl-Break would: what was keyed is kept and said, and the run is done (0). The
+// keying is over within 6 virtual seconds, which the runner passes in well under the
+// second of the host's time before the signal; the day of virtual time it is given
+// would take it several seconds.
+TEST_F(FistlabRun, AStopSignalWhileKeyingKeepsTheRecording) {
+  const fs::path events = write("cq.events",
+                                "1 key-down\n1.2 key-up\n1.3 key-down\n1.36 key-up\n1.42 key-down\n1.6 key-up\n"
+                                "1.66 key-down\n1.72 key-up\n");
+  const fs::path replies = write("speed.replies", "20\n");
+  std::string script;
+  for (const char* signal : {"TERM", "HUP", "INT"}) {
+    const fs::path folder = dir_ / signal;
+    fs::create_directories(folder);
+    for (const char* name : {"IM-UNITS.DTA", "IM-SEND.TXT"})
+      fs::copy_file(fs::path(FISTLAB_KIT_DIR) / name, folder / name);
+    script += "{ " + fistlab_run.string() + " quenlow --dir " + folder.string() + " --replies " + replies.string() +
+              " --events " + events.string() + " --max-seconds 86400 >/dev/null 2>" + (folder / "err").string() +
+              " & pid=$!; sleep 1; kill -" + signal + " $pid; wait $pid; echo $? >" + (folder / "status").string() +
+              "; } & ";
+  }
+  std::system((script + "wait").c_str());
+  for (const char* signal : {"TERM", "HUP", "INT"}) {
+    const fs::path folder = dir_ / signal;
+    EXPECT_EQ(file_text(folder / "status"), "0\n") << signal;
+    EXPECT_EQ(file_text(folder / "err"), "fistlab-run: the recording was not saved: it is kept in " +
+                                             (folder / "IM-RECOV.DAT").string() + "\nfistlab-run: stopped by SIG" +
+                                             signal + "\n");
+    EXPECT_TRUE(file_text(folder / "IM-RECOV.DAT").starts_with(" 9 \r\n")) << signal;
+  }
 }
 
 }  // namespace

@@ -125,13 +125,13 @@ TEST(HeadlessMachine, RunnerEndsTheRunWhenRepliesOrTimeRunOut) {
   const MachineResult out_of_replies = run_headless(asker, {.replies = {"A", "B"}});
   EXPECT_EQ(out_of_replies.outcome, MachineOutcome::Break);
   EXPECT_EQ(out_of_replies.stop_cause, pc::StopCause::RepliesExhausted);
-  EXPECT_EQ(out_of_replies.exit_status(), 3);
+  EXPECT_EQ(out_of_replies.exit_status(), 0);
   EXPECT_EQ(out_of_replies.transcript.substr(0, 25), "? A\nREPLY A ? B\nREPLY B ?");
 
   const MachineResult out_of_time = run_headless(sleeper, {.max_seconds = 5});
   EXPECT_EQ(out_of_time.outcome, MachineOutcome::Break);
   EXPECT_EQ(out_of_time.stop_cause, pc::StopCause::TimeLimit);
-  EXPECT_EQ(out_of_time.exit_status(), 3);
+  EXPECT_EQ(out_of_time.exit_status(), 0);
   EXPECT_NEAR(out_of_time.virtual_seconds, 5, 0.01);
 
   const MachineResult halted = run_headless(runaway, {.max_seconds = 1});
@@ -143,7 +143,7 @@ TEST(HeadlessMachine, RunnerEndsTheRunWhenRepliesOrTimeRunOut) {
 TEST(HeadlessMachine, UnhandledErrorEndsTheProgramItself) {
   const MachineResult result = run_headless(opener, {.directory = FISTLAB_TEST_DATA_DIR});
   EXPECT_EQ(result.outcome, MachineOutcome::Error);
-  EXPECT_EQ(result.exit_status(), 0);
+  EXPECT_EQ(result.exit_status(), 1);
   EXPECT_NE(result.transcript.find("53"), std::string::npos) << result.transcript;
 }
 
@@ -158,7 +158,7 @@ TEST(HeadlessMachine, TimedKeysArriveInOrderAndAScriptedBreakEndsTheRun) {
       run_headless(key_watcher, {.events = pc::parse_event_script("2 press Ctrl-Break\n", "e")});
   EXPECT_EQ(broken.outcome, MachineOutcome::Break);
   EXPECT_EQ(broken.stop_cause, pc::StopCause::BreakEvent);
-  EXPECT_EQ(broken.exit_status(), 3);
+  EXPECT_EQ(broken.exit_status(), 0);
 }
 
 TEST(HeadlessMachine, TickHandlerSamplesTheScriptedHandKey) {

@@ -34,7 +34,7 @@ struct CardRig {
     return std::count_if(host.speaker_log.begin(), host.speaker_log.end(),
                          [](const auto& change) { return change.second.sounding; });
   }
-  void reset_card(SoundBlaster& card) { ASSERT_EQ(reset_dsp(console, card), 1); }
+  void reset_card(SoundBlaster& card) { ASSERT_TRUE(reset_dsp(console, card)); }
 
   CardHost host;
   pc::Pc machine;
@@ -49,22 +49,22 @@ TEST(FindSoundCard, ProbesTheBasesInOrderAndSaysWhereTheCardIs) {
   struct Case {
     bool fitted;
     std::uint16_t base;
-    int found;
+    bool found;
     int sb_base;
     long operations;
     std::string line;
   };
   const Case cases[] = {
-      {true, 0x210, 1, 0x210, answered_probe, "SOUNDBLASTER 16 DETECTED AT 210 H\n"},
-      {true, 0x220, 1, 0x220, failed_probe + answered_probe, "SOUNDBLASTER 16 DETECTED AT 220 H\n"},
-      {true, 0x280, 1, 640, 7 * failed_probe + answered_probe, "SOUNDBLASTER 16 DETECTED AT 280 H\n"},
-      {false, 0x220, 0, 640, 8 * failed_probe, "SOUNDBLASTER 16 NOT DETECTED\n"},
+      {true, 0x210, true, 0x210, answered_probe, "SOUNDBLASTER 16 DETECTED AT 210 H\n"},
+      {true, 0x220, true, 0x220, failed_probe + answered_probe, "SOUNDBLASTER 16 DETECTED AT 220 H\n"},
+      {true, 0x280, true, 640, 7 * failed_probe + answered_probe, "SOUNDBLASTER 16 DETECTED AT 280 H\n"},
+      {false, 0x220, false, 640, 8 * failed_probe, "SOUNDBLASTER 16 NOT DETECTED\n"},
   };
   for (const Case& c : cases) {
     CardRig rig(c.fitted, c.base);
     SoundBlaster card;
     const std::uint64_t start = rig.host.time_ns;
-    const int found = find_sound_card(rig.console, card);
+    const bool found = find_sound_card(rig.console, card);
     EXPECT_EQ(found, c.found) << std::hex << c.base;
     EXPECT_EQ(card.sb_base, c.sb_base) << std::hex << c.base;
     EXPECT_EQ(rig.operations_since(start), c.operations) << std::hex << c.base;

@@ -128,6 +128,17 @@ TEST(Tillamar, StatusRowsShowTheSettingsTheLegendAndTheLastSweep) {
   EXPECT_EQ(row_of(result.captures[3], 1), settings);
 }
 
+// A key drawn status line in the first sweep has no sweep's time to divide by.
+TEST(Tillamar, KeysInTheFirstSweepShowNoRate) {
+  const MachineResult result = run_tillamar({.events = "0.2 press F9\n0.3 capture\n1.0 press F2\n1.1 capture\n"
+                                                       "2.2 capture\n2.3 press Esc\n"});
+  ASSERT_EQ(result.captures.size(), 5u);
+  EXPECT_EQ(row_of(result.captures[1], 3), "                   0.00 SEC           0 HZ       500-1000 HZ    8");
+  EXPECT_EQ(row_of(result.captures[2], 3), "                   0.00 SEC           0 HZ       500-1000 HZ    8");
+  EXPECT_TRUE(row_of(result.captures[3], 3).starts_with("                   1.98 SEC        8094 HZ"))
+      << row_of(result.captures[3], 3);
+}
+
 TEST(Tillamar, ASweepAcrossMidnightTakesItsOwnTime) {
   const MachineResult result = run_tillamar({.events = "2.2 capture\n2.3 press Esc\n", .clock_seconds = 86399});
   const std::string row_3 = row_of(result.captures[1], 3);
@@ -204,13 +215,15 @@ TEST(TillamarStatus, ASweepShorterThanATickShowsALowerBoundOfTheRate) {
   TillamarSettings settings;
   select_filter(settings.filter, 3, 8);
   rig.console.locate(20, 7);
-  draw_status_line(rig.console, settings, {.sample_count = 640, .sweep_seconds = 0});
+  draw_status_line(rig.console, settings, {.sample_count = 640, .sweep_seconds = 0, .swept = true});
   EXPECT_EQ(rig.row(3), "                   0.00 SEC      >11652 HZ       300-3000 HZ    8");
   EXPECT_EQ(rig.console.cursor_row(), 20);
   EXPECT_EQ(rig.console.cursor_column(), 7);
-  draw_status_line(rig.console, settings, {.sample_count = 0, .sweep_seconds = 0});
+  draw_status_line(rig.console, settings, {.sample_count = 0, .sweep_seconds = 0, .swept = true});
   EXPECT_EQ(rig.row(3), "                   0.00 SEC           0 HZ       300-3000 HZ    8");
-  draw_status_line(rig.console, settings, {.sample_count = 16000, .sweep_seconds = 2.0f});
+  draw_status_line(rig.console, settings, {.sample_count = 640, .sweep_seconds = 0, .swept = false});
+  EXPECT_EQ(rig.row(3), "                   0.00 SEC           0 HZ       300-3000 HZ    8");
+  draw_status_line(rig.console, settings, {.sample_count = 16000, .sweep_seconds = 2.0f, .swept = true});
   EXPECT_EQ(rig.row(3), "                   2.00 SEC        8000 HZ       300-3000 HZ    8");
 }
 

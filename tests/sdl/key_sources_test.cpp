@@ -2,7 +2,9 @@
 // adapters, a serial port's modem lines and a MIDI port (each through a stand-in for
 // the operating system's side: the real source code up to the system call), a keyed
 // tone at the microphone, and what happens when a source cannot be opened.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -52,8 +54,9 @@ TEST(SerialKeySource, RaisesItsOutputsAndFollowsTheChosenInputWhereTheChangeIsSe
   pc::MonotonicClock clock;
   pc::HandKeyTimeline timeline;
   FakeSerialLines::Shared lines;
+  pc::UserNotices notices;
   pc::SerialKeySource source(timeline, clock, std::make_unique<FakeSerialLines>(lines), pc::SerialInput::Cts,
-                             "serial /dev/fake");
+                             "serial /dev/fake", notices);
   EXPECT_TRUE(lines.raised);
 
   lines.dsr = true;  // not the chosen line
@@ -71,18 +74,46 @@ TEST(SerialKeySource, RaisesItsOutputsAndFollowsTheChosenInputWhereTheChangeIsSe
     EXPECT_EQ(timeline.down_at(seen_ns), down);
   }
 
-  // A port that stops answering lets the key go, and is closed: read no more.
+  // A port that stops answering lets the key go, and is closed: read no more. It is
+  // said once, through the host's notices, not from the thread to the terminal.
   lines.unplugged = true;
   ASSERT_TRUE(settles(timeline, clock, false));
   ASSERT_TRUE(eventually([&] { return lines.closed.load(); }));
+  const std::vector<pc::UserNotice> said = notices.take();
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_TRUE(said[0].line.starts_with("the serial /dev/fake key stopped: ")) << said[0].line;
+}
+
+// A device the system does not list as a serial port is opened by its path; one
+// without modem lines (a pseudo-terminal) is named as such, a missing one with the
+// path's own reason.
+TEST(SerialLines, APortOutsideTheListIsOpenedByItsPath) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string terminal = ptsname(master);
+  for (const auto& [device, said] :
+       {std::pair{terminal, terminal + ": the port has no modem lines (CTS, DSR, DCD) for a key"},
+        std::pair{std::string("/nonexistent/port"),
+                  std::string("/nonexistent/port: cannot open the port (No such file or directory)")}}) {
+    try {
+      pc::open_serial_lines(device);
+      ADD_FAILURE() << device << " opened";
+    } catch (const pc::SerialLinesError& failure) {
+      EXPECT_EQ(std::string(failure.what()), said);
+    }
+  }
+  close(master);
 }
 
 TEST(SerialKeySource, ReadsDsrOrDcdWhenChosen) {
   pc::MonotonicClock clock;
   pc::HandKeyTimeline timeline;
   FakeSerialLines::Shared lines;
+  pc::UserNotices notices;
   pc::SerialKeySource source(timeline, clock, std::make_unique<FakeSerialLines>(lines), pc::SerialInput::Dsr,
-                             "serial /dev/fake");
+                             "serial /dev/fake", notices);
   lines.cts = true;
   ASSERT_TRUE(read_again(lines));
   EXPECT_FALSE(timeline.down_at(clock.now_ns()));
@@ -121,10 +152,10 @@ TEST_F(SdlHostTest, CtrlAndBracketsCloseTheKeyAndCtrlHeldDoesNotSpoilTyping) {
   for (const SDL_Scancode key : {SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL}) {
     push_key(key, SDLK_UNKNOWN);
     host().pump_events();
-    EXPECT_TRUE(game_port_key_down(machine()));
+    EXPECT_TRUE(key_down_now());
     push_key(key, SDLK_UNKNOWN, KMOD_NONE, SDL_KEYUP);
     host().pump_events();
-    EXPECT_FALSE(game_port_key_down(machine()));
+    EXPECT_FALSE(key_down_now());
   }
   // `[` and `]` hold the key together; outside a reply their text is not typed.
   push_key(SDL_SCANCODE_LEFTBRACKET, SDLK_LEFTBRACKET);
@@ -133,11 +164,11 @@ TEST_F(SdlHostTest, CtrlAndBracketsCloseTheKeyAndCtrlHeldDoesNotSpoilTyping) {
   push_text("]");
   push_key(SDL_SCANCODE_LEFTBRACKET, SDLK_LEFTBRACKET, KMOD_NONE, SDL_KEYUP);
   host().pump_events();
-  EXPECT_TRUE(game_port_key_down(machine()));
+  EXPECT_TRUE(key_down_now());
   EXPECT_FALSE(machine().pop_key());
   push_key(SDL_SCANCODE_RIGHTBRACKET, SDLK_RIGHTBRACKET, KMOD_NONE, SDL_KEYUP);
   host().pump_events();
-  EXPECT_FALSE(game_port_key_down(machine()));
+  EXPECT_FALSE(key_down_now());
 
   // Letters typed into a reply while a Ctrl key is held as the hand key: SDL gives no
   // text for Ctrl and a letter, and a control character would be no answer.
@@ -173,7 +204,7 @@ TEST_F(SdlHostTest, WithoutTheKeyboardAsKeySpaceAndCtrlAreKeysLikeAnyOther) {
   push_key(SDL_SCANCODE_LCTRL, SDLK_LCTRL);
   push_key(SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL);
   host().pump_events();
-  EXPECT_FALSE(game_port_key_down(machine()));
+  EXPECT_FALSE(key_down_now());
   const auto typed = machine().pop_key();
   ASSERT_TRUE(typed);
   EXPECT_EQ(typed->character, ' ');
@@ -191,7 +222,7 @@ TEST_F(SdlHostTest, ASourceThatCannotBeOpenedIsNamedAndTheOthersStillWork) {
   EXPECT_NE(host().warnings().find("no MIDI key \"no such port\": "), std::string::npos) << host().warnings();
   push_key(SDL_SCANCODE_SPACE, SDLK_SPACE);
   host().pump_events();
-  EXPECT_TRUE(game_port_key_down(machine()));
+  EXPECT_TRUE(key_down_now());
 }
 
 // A keyed tone at the microphone, through SDL's capture (the disk driver reading a
@@ -199,8 +230,11 @@ TEST_F(SdlHostTest, ASourceThatCannotBeOpenedIsNamedAndTheOthersStillWork) {
 // heard, so every mark and space keeps its length.
 TEST_F(SdlHostTest, AKeyedToneAtTheMicrophoneIsTheHandKey) {
   constexpr int rate = 16000;
-  std::vector<float> samples(static_cast<std::size_t>(rate * 2.2), 0.0f);
-  for (int mark = 0; mark < 5; ++mark) {
+  // Marks enough for the key to fit its filter to them, which it does after a few
+  // seconds of them.
+  constexpr int marks = 12;
+  std::vector<float> samples(static_cast<std::size_t>(rate * (0.7 + 0.3 * marks)), 0.0f);
+  for (int mark = 0; mark < marks; ++mark) {
     const auto start = static_cast<std::size_t>(rate * (0.3 + 0.3 * mark));
     for (std::size_t i = 0; i < rate * 120 / 1000; ++i)
       samples[start + i] =
@@ -211,7 +245,8 @@ TEST_F(SdlHostTest, AKeyedToneAtTheMicrophoneIsTheHandKey) {
   const pc::SdlSubsystems audio(SDL_INIT_AUDIO);
   pc::MonotonicClock clock;
   pc::HandKeyTimeline timeline;
-  pc::AudioKeySource source(timeline, clock, 700.0, pc::AudioPacing::HeldToProgram);
+  pc::UserNotices notices;
+  pc::AudioKeySource source(timeline, clock, 700.0, pc::AudioPacing::HeldToProgram, notices);
   ASSERT_TRUE(source.is_open()) << source.error();
 
   // The capture runs in real time, as slow as the machine makes it; the guard is
@@ -238,7 +273,7 @@ TEST_F(SdlHostTest, AKeyedToneAtTheMicrophoneIsTheHandKey) {
     down = !down;
     changes.emplace_back(to, down);
   }
-  ASSERT_EQ(changes.size(), 10u);
+  ASSERT_EQ(changes.size(), 2u * marks);
   for (std::size_t i = 0; i + 1 < changes.size(); ++i) {
     const double ms = static_cast<double>(changes[i + 1].first - changes[i].first) / 1e6;
     EXPECT_NEAR(ms, changes[i].second ? 120 : 180, 1) << "change " << i;

@@ -15,12 +15,17 @@
 #include <vector>
 
 #include "hosts/sdl/sdl_host.h"
+#include "pc/operation_costs.h"
 #include "pc/pc.h"
 #include "pc/ports.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/sdl/sdl_events.h"
 
 namespace fistlab_test {
+
+inline bool game_port_key_down(pc::Pc& machine) {
+  return (machine.port_in(pc::port::game_port) & pc::game_port_button_1) == 0;
+}
 
 class SdlHostTest : public ::testing::Test {
  public:
@@ -58,6 +63,21 @@ class SdlHostTest : public ::testing::Test {
   void run_for_ns(std::uint64_t duration_ns) {
     const std::uint64_t end_ns = machine().now_ns() + duration_ns;
     while (machine().now_ns() < end_ns) machine().tick_count();
+  }
+
+  // The machine's time brought up to the host's clock, as a program's next operations
+  // bring it after the host's own work: what happened before now is seen.
+  void catch_up() {
+    const std::uint64_t host_ns = host().host_ns();
+    machine().charge(pc::Operation::DelayStep);
+    const std::uint64_t now_ns = machine().now_ns();
+    if (host_ns > now_ns)
+      machine().charge(pc::Operation::DelayStep, (host_ns - now_ns) / pc::OperationCosts{}.delay_step_ns + 1);
+  }
+  // Whether the game port shows the key down once the machine has caught up.
+  bool key_down_now() {
+    catch_up();
+    return game_port_key_down(machine());
   }
 
   // Timer channel 0 at the recorders' fast rate (about 500 ticks a second).
@@ -115,9 +135,5 @@ class VirtualJoystick {
   SDL_Joystick* joystick_ = nullptr;
   int index_ = -1;
 };
-
-inline bool game_port_key_down(pc::Pc& machine) {
-  return (machine.port_in(pc::port::game_port) & pc::game_port_button_1) == 0;
-}
 
 }  // namespace fistlab_test

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -89,6 +90,9 @@ struct BreakCase {
   void (*send)(SdlHostTest&);
 };
 
+// Its name, where gtest would print the bytes of the case.
+void PrintTo(const BreakCase& value, std::ostream* out) { *out << value.name; }
+
 class BreakTest : public SdlHostTest, public ::testing::WithParamInterface<BreakCase> {};
 
 TEST_P(BreakTest, EndsTheProgramWithoutAKeyInTheBuffer) {
@@ -125,23 +129,23 @@ TEST_F(SdlHostTest, AnyOfSpaceMouseAndJoystickClosesTheHandKey) {
   start();
   VirtualJoystick joystick;
   host().pump_events();
-  EXPECT_FALSE(game_port_key_down(machine()));
+  EXPECT_FALSE(key_down_now());
 
   push_key(SDL_SCANCODE_SPACE, SDLK_SPACE);
   host().pump_events();
-  EXPECT_TRUE(game_port_key_down(machine()));
+  EXPECT_TRUE(key_down_now());
   push_mouse_button(true);
   joystick.set_button(0, true);
   push_key(SDL_SCANCODE_SPACE, SDLK_SPACE, KMOD_NONE, SDL_KEYUP);
   host().pump_events();
-  EXPECT_TRUE(game_port_key_down(machine()));
+  EXPECT_TRUE(key_down_now());
   push_mouse_button(false);
   host().pump_events();
-  EXPECT_TRUE(game_port_key_down(machine())) << "the joystick button still holds it";
+  EXPECT_TRUE(key_down_now()) << "the joystick button still holds it";
   joystick.set_button(1, true);
   joystick.set_button(0, false);
   host().pump_events();
-  EXPECT_FALSE(game_port_key_down(machine())) << "only button 1 is the key";
+  EXPECT_FALSE(key_down_now()) << "only button 1 is the key";
 }
 
 TEST_F(SdlHostTest, AutorepeatDoesNotReopenTheKey) {
@@ -154,7 +158,7 @@ TEST_F(SdlHostTest, AutorepeatDoesNotReopenTheKey) {
   repeat.key.keysym.scancode = SDL_SCANCODE_SPACE;
   push(repeat);
   host().pump_events();
-  EXPECT_TRUE(game_port_key_down(machine()));
+  EXPECT_TRUE(key_down_now());
 }
 
 // Each timer tick reads the key as it was at the tick's own time, even when the
@@ -166,9 +170,10 @@ TEST_F(SdlHostTest, TicksSeeTheKeyAsItWasAtTheirTime) {
   speed_up_timer();
   std::vector<std::pair<std::uint64_t, bool>> samples;
   machine().set_timer_tick_handler([&] { samples.emplace_back(machine().now_ns(), game_port_key_down(machine())); });
+  // The program thread held up: the host's clock runs on, the machine's stands.
   const auto busy_ns = [&](std::uint64_t duration_ns) {
-    const std::uint64_t end_ns = host().now_ns() + duration_ns;
-    while (host().now_ns() < end_ns) {
+    const std::uint64_t end_ns = host().host_ns() + duration_ns;
+    while (host().host_ns() < end_ns) {
     }
   };
 
@@ -176,10 +181,10 @@ TEST_F(SdlHostTest, TicksSeeTheKeyAsItWasAtTheirTime) {
   for (int i = 0; i < 12; ++i) {
     run_for_ns(5'000'000 + static_cast<std::uint64_t>(i) * 1'300'000);
     busy_ns(3'000'000);  // ticks fall due that nobody runs yet
-    const std::uint64_t set_ns = host().now_ns();
+    const std::uint64_t set_ns = host().host_ns();
     joystick.set_button(0, i % 2 == 0);
     host().pump_events();
-    changes.emplace_back(set_ns, host().now_ns());
+    changes.emplace_back(set_ns, host().host_ns());
     busy_ns(3'000'000);
   }
   run_for_ns(7'000'000);
@@ -218,10 +223,11 @@ TEST_F(SdlHostTest, TicksHeldUpByAFrameComeOneByOneAtTheirTime) {
   std::uint64_t latest_step_after_tick_ns = 0;
   for (int hold = 0; hold < 5; ++hold) {
     std::uint32_t count = machine().tick_count();
-    const std::uint64_t held_until_ns = host().now_ns() + 7'000'000;  // three ticks fall due
-    while (host().now_ns() < held_until_ns) {
+    const std::uint64_t held_until_ns = host().host_ns() + 7'000'000;  // three ticks fall due
+    while (host().host_ns() < held_until_ns) {
     }
-    for (const std::uint32_t first = count; count < first + 3;) {
+    // The program goes on until its machine has caught up with the host's clock.
+    while (machine().now_ns() < held_until_ns) {
       // A program waits for the next tick by reading the clock or by halting.
       if (hold % 2 == 1) machine().halt();
       const std::uint32_t read = machine().tick_count();
@@ -236,14 +242,20 @@ TEST_F(SdlHostTest, TicksHeldUpByAFrameComeOneByOneAtTheirTime) {
   EXPECT_LT(latest_step_after_tick_ns, 100'000u);
 }
 
-// Counted delays keep the pace they have on the headless machine.
+// Counted delays keep the pace they have on the headless machine, a delay of many
+// steps charged at once as one step at a time.
 TEST_F(SdlHostTest, OperationsTakeAtLeastTheirHeadlessTime) {
   start();
   const pc::OperationCosts costs;
+  machine().charge(pc::Operation::PortAccess);
   const std::uint64_t start_ns = host().now_ns();
   for (int i = 0; i < 4000; ++i) machine().charge(pc::Operation::DelayStep);
+  machine().charge(pc::Operation::DelayStep, 4000);
   for (int i = 0; i < 1000; ++i) machine().charge(pc::Operation::PortAccess);
-  EXPECT_GE(host().now_ns() - start_ns, 4000 * costs.delay_step_ns + 1000 * costs.port_access_ns);
+  const std::uint64_t expected_ns = 8000 * costs.delay_step_ns + 1000 * costs.port_access_ns;
+  EXPECT_EQ(host().now_ns() - start_ns, expected_ns);
+  // The machine never runs ahead of the host's clock.
+  EXPECT_GE(host().host_ns(), start_ns + expected_ns);
 }
 
 // Each host holds SDL for itself: the end of one leaves the other's window, events
@@ -262,7 +274,7 @@ TEST_F(SdlHostTest, SecondHostDoesNotShutSdlDownUnderTheFirst) {
   host().pump_events();
   joystick.set_button(0, true);
   host().pump_events();
-  EXPECT_TRUE(game_port_key_down(machine()));
+  EXPECT_TRUE(key_down_now());
 }
 
 // SDL would fall back to an invisible window; the host says there is no display.

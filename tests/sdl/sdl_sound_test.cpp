@@ -98,10 +98,10 @@ TEST_F(SdlHostTest, SidetoneFileHoldsToneWhereTheKeyWasDown) {
   };
   std::vector<Change> changes;
   const auto change_key = [&](bool down) {
-    const std::uint64_t set_ns = host().now_ns();
+    const std::uint64_t set_ns = host().host_ns();
     joystick.set_button(0, down);
     host().pump_events();
-    changes.push_back({set_ns, host().now_ns(), down});
+    changes.push_back({set_ns, host().host_ns(), down});
   };
   run_for_ns(50'000'000);
   for (std::size_t i = 0; i < keying_ms.size(); ++i) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <vector>
 
 #include "hosts/sdl/speaker_synth.h"
@@ -26,6 +27,9 @@ struct ScheduleCase {
   const char* name;
   std::vector<Ask> asks;
 };
+
+// Its name, where gtest would print the bytes of the case.
+void PrintTo(const ScheduleCase& value, std::ostream* out) { *out << value.name; }
 
 class SoundBlockClockTest : public ::testing::TestWithParam<ScheduleCase> {};
 

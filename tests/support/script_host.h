@@ -39,7 +39,7 @@ class ScriptHost : public pc::Host {
   void reply(std::string_view text) { replies.push_back(typed(text)); }
 
   std::uint64_t now_ns() override { return time_ns; }
-  void charge(pc::Operation) override { time_ns += cost_ns; }
+  void charge(pc::Operation, std::uint64_t count) override { time_ns += cost_ns * count; }
   void poll_input(pc::Pc& pc) override {
     ++polls;
     for (pc::KeyStroke key : keys_to_deliver) pc.push_key(key);

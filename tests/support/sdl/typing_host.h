@@ -29,7 +29,7 @@ class TypingHost final : public pc::Host {
   std::string transcript;
 
   std::uint64_t now_ns() override { return sdl_.now_ns(); }
-  void charge(pc::Operation operation) override { sdl_.charge(operation); }
+  void charge(pc::Operation operation, std::uint64_t count) override { sdl_.charge(operation, count); }
   void idle_until(std::uint64_t at_ns) override { sdl_.idle_until(at_ns); }
   void caught_up(std::uint64_t at_ns) override { sdl_.caught_up(at_ns); }
   void poll_input(pc::Pc& machine) override { sdl_.poll_input(machine); }
