@@ -12,42 +12,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
 words=${2:-80}
-out=$(mktemp -d /tmp/fistlab-window-bench.XXXXXX)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-}
-trap cleanup EXIT
-
+. bench/real_window.sh
 niceness=${FISTLAB_BENCH_NICE:-0}
-nice -n "$niceness" Xvfb -displayfd 3 -screen 0 1600x1200x24 3>"$out/display" >"$out/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do [ -s "$out/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -1 "$out/display")
-
-mkdir -p "$out/pulse"
-cat >"$out/pulse/bench.pa" <<PA
-load-module module-null-sink sink_name=bench rate=48000 channels=1
-load-module module-native-protocol-unix socket=$out/pulse/native auth-anonymous=1
-set-default-sink bench
-PA
-PULSE_RUNTIME_PATH=$out/pulse HOME=$out/pulse nice -n "$niceness" pulseaudio --daemonize=no -n -F "$out/pulse/bench.pa" \
-  --exit-idle-time=-1 --use-pid-file=no >"$out/pulse/log" 2>&1 &
-pids+=($!)
-export PULSE_SERVER=unix:$out/pulse/native
-for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb 1600x1200x24 "$niceness"
+start_pulse "$niceness"
 parec -d bench.monitor --raw --format=s16le --rate=48000 --channels=1 >"$out/monitor.raw" &
 pids+=($!)
-
-for _ in $(seq "$(nproc)"); do
-  nice -n 19 bash -c 'while :; do :; done' &
-  pids+=($!)
-done
-for _ in $(seq "${FISTLAB_BENCH_OVERLOAD:-0}"); do
-  bash -c 'while :; do :; done' &
-  pids+=($!)
-done
+start_load "${FISTLAB_BENCH_OVERLOAD:-0}"
 
 SDL_AUDIODRIVER=pulseaudio nice -n "$niceness" "$build/bench/sdl_x11_recorder_bench" "$words" "$out"
 sleep 0.5
