@@ -105,11 +105,13 @@ AnalysisExit runAnalysisPass(Console& console, AnalyzerState& state, AnalysisPas
   if (state.options.printTimes) console::wait_for_enter(console);
   state.figures = computePassFigures(state.form, state.stats, state.speeds.elementMs, state.units.msPerUnitAt1Wpm,
                                      state.savedElementLongSpaceAverage);
-  if (state.passObserver) state.passObserver(state);
+  if (state.passObserver) state.passObserver(state, PassMoment::Figures);
   if (pass == AnalysisPass::WordPreparation) return AnalysisExit::Finished;
 
   printStatisticsReport(console, state);
-  const DisplayExit exit = showHistograms(console, histogramInputOf(state));
+  const DisplayExit exit = showHistograms(console, histogramInputOf(state), [&state] {
+    if (state.passObserver) state.passObserver(state, PassMoment::Drawn);
+  });
   return exit == DisplayExit::FileMenu ? AnalysisExit::FileMenu : AnalysisExit::Finished;
 }
 

@@ -20,6 +20,9 @@ namespace analyzer {
 
 enum class AnalysisPass { Overall, WordPreparation, WordReport };
 
+// When a pass observer is told of a pass: its figures known, its histograms drawn.
+enum class PassMoment { Figures, Drawn };
+
 // How a pass, the review of the words or the analysis of a recording was left.
 enum class AnalysisExit { Finished, FileMenu };
 
@@ -56,9 +59,10 @@ struct AnalyzerState {
   PerClass<ClassStats> stats{};
   PassFigures figures;
 
-  // Told of every pass once its figures are known, before its report: how a tool
-  // collects the passes of a run. The programs leave it empty.
-  std::function<void(const AnalyzerState&)> passObserver;
+  // Told of every pass once its figures are known, before its report, and again
+  // once its histograms stand drawn, before the display's first question: how a
+  // tool collects the passes of a run and their pictures. The programs leave it empty.
+  std::function<void(const AnalyzerState&, PassMoment)> passObserver;
 };
 
 // The recording and its two lists are gone; the next file loads as the first did.

@@ -309,9 +309,10 @@ void redrawHistograms(Console& console, const HistogramInput& input, const Displ
   if (input.mode == HistogramMode::PerWord) drawWordPanel(console, input);
 }
 
-DisplayExit showHistograms(Console& console, const HistogramInput& input) {
+DisplayExit showHistograms(Console& console, const HistogramInput& input, const std::function<void()>& drawn) {
   DisplayScale scale = defaultScale(input);
   redrawHistograms(console, input, scale);
+  if (drawn) drawn();
   if (input.mode == HistogramMode::PerWord) return askDisplayOptions(console, input, scale);
   console::wait_for_enter(console);
   return DisplayExit::Continue;

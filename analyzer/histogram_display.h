@@ -3,6 +3,7 @@
 // and for a single word its on/off trace and text.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,9 +59,11 @@ struct DisplayScale {
 // R = 1.35 x F x 8 and the automatic V from the largest peak share of any class.
 DisplayScale defaultScale(const HistogramInput& input);
 
-// Draws the whole display and closes it: overall mode waits for Enter and returns
-// Continue; per-word mode runs the scale dialogue and the file-menu question.
-DisplayExit showHistograms(console::Console& console, const HistogramInput& input);
+// Draws the whole display, tells `drawn` (if any) and closes it: overall mode waits
+// for Enter and returns Continue; per-word mode runs the scale dialogue and the
+// file-menu question.
+DisplayExit showHistograms(console::Console& console, const HistogramInput& input,
+                           const std::function<void()>& drawn = {});
 
 // Clears the screen and draws both panels (and the word panel) with the given scale.
 void redrawHistograms(console::Console& console, const HistogramInput& input, const DisplayScale& scale);

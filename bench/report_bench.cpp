@@ -100,7 +100,7 @@ void reportWithJsonCsvAndPictures(benchmark::State& state) {
   options.pictures = directory.path() / "pictures";
   std::ostringstream errors;
   for (auto _ : state) {
-    if (report::runReport(options, errors) != report::exitStatus::ok) state.SkipWithError(errors.str().c_str());
+    if (report::runReport(options, errors, errors) != report::exitStatus::ok) state.SkipWithError(errors.str().c_str());
   }
 }
 BENCHMARK(reportWithJsonCsvAndPictures)->Unit(benchmark::kMillisecond);
@@ -136,7 +136,7 @@ void progressOfAThousandRecordings(benchmark::State& state) {
   options.progress = directory.path() / "progress.html";
   std::ostringstream errors;
   for (auto _ : state) {
-    if (report::runReport(options, errors) != report::exitStatus::ok) state.SkipWithError(errors.str().c_str());
+    if (report::runReport(options, errors, errors) != report::exitStatus::ok) state.SkipWithError(errors.str().c_str());
   }
 }
 BENCHMARK(progressOfAThousandRecordings)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -51,8 +51,9 @@ void serial_latency() {
   pc::MonotonicClock clock;
   pc::HandKeyTimeline timeline;
   FakeSerialLines::Shared lines;
+  pc::UserNotices notices;
   pc::SerialKeySource source(timeline, clock, std::make_unique<FakeSerialLines>(lines), pc::SerialInput::Cts,
-                             "serial bench");
+                             "serial bench", notices);
   std::vector<double> latencies;
   bool down = false;
   for (int i = 0; i < 400; ++i) {
@@ -95,11 +96,12 @@ void poll_cpu() {
   pc::MonotonicClock clock;
   pc::HandKeyTimeline timeline;
   FakeSerialLines::Shared lines;
+  pc::UserNotices notices;
   const double cpu_before = process_cpu_seconds();
   const auto wall_before = std::chrono::steady_clock::now();
   {
     pc::SerialKeySource source(timeline, clock, std::make_unique<FakeSerialLines>(lines), pc::SerialInput::Cts,
-                               "serial bench");
+                               "serial bench", notices);
     std::this_thread::sleep_for(std::chrono::seconds(3));
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_before).count();

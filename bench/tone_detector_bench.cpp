@@ -6,12 +6,15 @@
 // them from WAV files, the live key hears the same samples 128 at a time. Prints the
 // share of marks and spaces found, the 95th percentile of the duration error (both
 // rounded to whole ms), the mean mark bias, and how far the live key's lengths lie
-// from fist-from-audio's; then times the key.
+// from fist-from-audio's; then times the key. With --write-hour-file FILE it writes
+// the hour of sound that bench/hour_file.sh gives fist-from-audio.
 #include <benchmark/benchmark.h>
+#include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -72,7 +75,7 @@ const char* name_of(Impairment impairment) {
 }
 
 struct Row {
-  double snr_db;
+  double snr_db;  // at the fade's peak
   double wpm;
   Impairment impairment;
 };
@@ -104,6 +107,8 @@ tone::KeyedSignalDescription describe(const Row& row, const std::vector<tone::Ke
                                       std::mt19937_64& random) {
   tone::KeyedSignalDescription d;
   d.sample_rate_hz = 16000;
+  // Low enough that the noise of the deepest rows is not clipped by the 16-bit file.
+  d.amplitude = 0.1;
   d.tone_hz = std::uniform_real_distribution<double>(600, 900)(random);
   d.signal_to_noise_db = row.snr_db;
   d.seed = random();
@@ -150,6 +155,7 @@ void print_table() {
   rows.push_back({3, 25, Impairment::None});
   for (Impairment impairment : {Impairment::Fade, Impairment::Drift, Impairment::Carrier, Impairment::Neighbour})
     rows.push_back({20, 25, impairment});
+  rows.push_back({30, 25, Impairment::Fade});
   std::mt19937_64 random(table_seed);
   std::vector<std::string> notes;  // files of which much was lost
   std::printf("tone key, seed %llu, %d files of 30 s at 16 kHz a row: found, p95 error, mean mark bias\n",
@@ -221,9 +227,42 @@ void BM_LiveToneKey(benchmark::State& state) {
 }
 BENCHMARK(BM_LiveToneKey)->Arg(8000)->Arg(48000)->Unit(benchmark::kMillisecond);
 
+// An hour of keying at 48 kHz, 12 dB, written a minute at a time so that the file
+// never has to fit in memory: for bench/hour_file.sh.
+void write_hour_file(const char* path) {
+  constexpr int rate_hz = 48000;
+  SF_INFO info{};
+  info.samplerate = rate_hz;
+  info.channels = 1;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  SNDFILE* file = sf_open(path, SFM_WRITE, &info);
+  if (file == nullptr) {
+    std::fprintf(stderr, "%s: %s\n", path, sf_strerror(nullptr));
+    std::exit(1);
+  }
+  std::mt19937_64 random(table_seed);
+  for (int minute = 0; minute < 60; ++minute) {
+    const std::vector<tone::KeyEdge> truth = random_keying(25, 59, random);
+    tone::KeyedSignalDescription description;
+    description.sample_rate_hz = rate_hz;
+    // Low enough that the noise of a 48 kHz band is not clipped by the 16-bit file.
+    description.amplitude = 0.1;
+    description.signal_to_noise_db = 12;
+    description.seed = random();
+    description.seconds = 60;
+    const tone::AudioSignal minute_signal = tone::keyed_signal(truth, description);
+    sf_writef_float(file, minute_signal.samples.data(), static_cast<sf_count_t>(rate_hz) * 60);
+  }
+  sf_close(file);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--write-hour-file") {
+    write_hour_file(argv[2]);
+    return 0;
+  }
   print_table();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -8,6 +8,7 @@
 
 #include "convert/conversion_error.h"
 #include "convert/recording_values.h"
+#include "convert/whole_number.h"
 #include "morse/timing_model.h"
 #include "morse/unit_widths.h"
 
@@ -21,22 +22,34 @@ constexpr long long openingPauseMs = 1000;
 // What the packets say they came from.
 constexpr int recordedSource = 1;
 
-std::string problemOf(const json::parse_error& error) {
-  // nlohmann's text names its own error number and "line 1" of the one line it saw.
+std::string problemOf(const json::exception& error) {
+  // nlohmann's text begins with its own error number, and a parse error names "line 1"
+  // of the one line it was given.
   const std::string text = error.what();
   const std::size_t column = text.find("column ");
-  return "not valid JSON (" + (column == std::string::npos ? text : text.substr(column)) + ")";
+  const std::size_t reason = text.find("] ");
+  const std::string shown = column != std::string::npos   ? text.substr(column)
+                            : reason != std::string::npos ? text.substr(reason + 2)
+                                                          : text;
+  return "not valid JSON (" + shown + ")";
 }
 
+// A key time as whole milliseconds, within what the readers take.
 std::optional<long long> wholeMs(const json& value) {
+  if (value.is_number_unsigned()) {
+    const auto ms = value.get<unsigned long long>();
+    if (ms > static_cast<unsigned long long>(largestKeyTimeMs)) return std::nullopt;
+    return static_cast<long long>(ms);
+  }
   if (value.is_number_integer()) {
-    if (value.is_number_unsigned() && value.get<unsigned long long>() > 2147483647ULL) return std::nullopt;
-    const long long ms = value.get<long long>();
-    return ms >= -2147483647 && ms <= 2147483647 ? std::optional(ms) : std::nullopt;
+    const auto ms = value.get<long long>();
+    if (ms < -largestKeyTimeMs || ms > largestKeyTimeMs) return std::nullopt;
+    return ms;
   }
   if (value.is_number_float()) {
     const double ms = value.get<double>();
-    if (std::floor(ms) == ms && std::fabs(ms) <= 2147483647.0) return static_cast<long long>(ms);
+    if (std::floor(ms) == ms && std::fabs(ms) <= static_cast<double>(largestKeyTimeMs))
+      return static_cast<long long>(ms);
   }
   return std::nullopt;
 }
@@ -45,7 +58,7 @@ WirePacket packetOf(std::string_view line, int number) {
   json object;
   try {
     object = json::parse(line);
-  } catch (const json::parse_error& error) {
+  } catch (const json::exception& error) {
     throw ConversionError(number, problemOf(error));
   }
   if (!object.is_object()) throw ConversionError(number, "not a JSON object");
@@ -162,8 +175,9 @@ std::string wireRecordingText(std::span<const std::int16_t> values, morse::CodeF
       word.clear();
       wordHasMark = false;
     }
-    word.push_back(ms);
-    elapsedMs += std::abs(ms);
+    const long long carried = ms > 0 ? std::max<long long>(ms, shortestWireMarkMs) : ms;
+    word.push_back(carried);
+    elapsedMs += std::abs(carried);
     wordHasMark = wordHasMark || ms > 0;
   }
   text += packetLine(identity.startMs + elapsedMs, identity, station, word);

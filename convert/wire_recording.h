@@ -19,6 +19,8 @@ namespace convert {
 inline constexpr long long latchMarker = 1;
 inline constexpr long long unlatchMarker = 2;
 inline constexpr long long longSilenceMs = -32767;
+// The shortest mark the code can carry, 1 and 2 being the markers.
+inline constexpr long long shortestWireMarkMs = 3;
 
 struct WirePacket {
   double timestampMs = 0;
@@ -66,7 +68,8 @@ struct WireIdentity {
 
 // A recording's values as the packets a sounder plays: the circuit unlatched first,
 // one packet a word (each beginning with the space before it), and the recording's
-// closing space with the latch last.
+// closing space with the latch last. A mark shorter than shortestWireMarkMs is
+// written as that long.
 std::string wireRecordingText(std::span<const std::int16_t> values, morse::CodeForm form, const WireIdentity& identity);
 
 }  // namespace convert

@@ -4,7 +4,7 @@ set(CPACK_PACKAGE_NAME fistlab)
 set(CPACK_PACKAGE_VENDOR "the fistlab developers")
 set(CPACK_PACKAGE_CONTACT "${FISTLAB_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "record and analyze the timing of hand-sent Morse code")
-set(CPACK_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "fistlab is a kit of programs for ham operators and telegraph hobbyists who\n"
     "want to see their own fist, in American or International Morse. The\n"
     "recorders Ostbrook and Quenlow time every mark and space keyed on a hand key\n"
@@ -19,7 +19,6 @@ set(CPACK_PACKAGE_DESCRIPTION
     "an HTML page, scored against the text meant; fist-events keys a text with a\n"
     "model of a human fist and fist-from-audio makes a recording from a recorded\n"
     "keyed tone.")
-string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -27,7 +26,6 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${FISTLAB_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -6,6 +6,9 @@
 
 namespace report {
 
+// Appends the UTF-8 bytes of a code point.
+void appendUtf8(std::string& out, char32_t c);
+
 std::string utf8FromCp437(std::string_view text);
 
 // Characters that code page 437 lacks become "?"; an invalid sequence counts as one

@@ -1,6 +1,7 @@
 #include "report/decoded_recording.h"
 
 #include "analyzer/word_decoding.h"
+#include "morse/code_table.h"
 
 namespace report {
 namespace {
@@ -69,6 +70,12 @@ class ElementReader {
     }
   }
 
+  // A recording that ends on a mark ends inside a character: that mark closes it.
+  void closeOpenCharacter(int word) {
+    if (characterStart_ < 0) return;
+    closeCharacter(std::string(morse::lookupCharacter(analysis_.codeTable, decoder_.pattern)), decoder_.pattern, word);
+  }
+
  private:
   void closeCharacter(const std::string& text, const std::string& pattern, int word) {
     // A word end with an empty pattern still closes a "character": the analyzer shows
@@ -104,6 +111,7 @@ DecodedRecording decodeRecording(const RecordingAnalysis& analysis) {
   // element width, up to the recording's closing 0, so that no keyed word is lost.
   reader.read(next, analysis.recording.count, -1, static_cast<int>(analysis.words.size()), analysis.overall.boundaries,
               analysis.overall.speeds.elementMs);
+  reader.closeOpenCharacter(static_cast<int>(analysis.words.size()));
   return out;
 }
 

@@ -3,7 +3,8 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <string_view>
+#include <cmath>
+#include <fstream>
 #include <system_error>
 #include <utility>
 
@@ -11,7 +12,6 @@
 #include "console/console.h"
 #include "console/console_error.h"
 #include "hosts/headless/headless_host.h"
-#include "hosts/headless/screen_text.h"
 #include "hosts/headless/script_event.h"
 #include "pc/key_stroke.h"
 #include "pc/pc.h"
@@ -29,45 +29,24 @@ using analyzer::AnalyzerState;
 constexpr double analysisSecondsLimit = 1e6;
 
 // Answers the dialogue's first questions as chosen and every later one with Enter,
-// and keeps a picture of each histogram display once it stands complete.
+// and keeps the pictures it is given.
 class AnsweringHost : public pc::HeadlessHost {
  public:
   explicit AnsweringHost(std::vector<std::string> answers)
       : HeadlessHost({.max_seconds = analysisSecondsLimit}), answers_(std::move(answers)) {}
 
   void reply_wanted(pc::Pc& pc) override {
-    if (pictureWanted_ && showsDisplay(pc.screen())) {
-      encoder_.add(pc::render_picture(pc.screen()));
-      pictureWanted_ = false;
-    }
     const std::string reply = next_ < answers_.size() ? answers_[next_++] : std::string();
     for (char c : reply) pc.push_key(pc::key_for_character(static_cast<std::uint8_t>(c)));
     pc.push_key(pc::key_enter);
   }
 
-  // The next display drawn is kept.
-  void wantPicture() { pictureWanted_ = true; }
+  void keepPicture(const pc::Screen& screen) { encoder_.add(pc::render_picture(screen)); }
   std::vector<std::vector<std::uint8_t>> pictures() { return encoder_.finish(); }
 
  private:
-  // The display titles its mark panel on row 10; no report or question screen has
-  // that line.
-  static bool showsDisplay(const pc::Screen& screen) {
-    const std::string text = pc::screen_text(screen);
-    std::size_t start = 0;
-    for (int row = 1; row < 10 && start != std::string::npos; ++row) {
-      start = text.find('\n', start);
-      if (start != std::string::npos) ++start;
-    }
-    if (start == std::string::npos) return false;
-    const std::string_view line = std::string_view(text).substr(start, text.find('\n', start) - start);
-    const std::size_t first = line.find_first_not_of(' ');
-    return first != std::string_view::npos && line.substr(first) == "MARK RATIO";
-  }
-
   std::vector<std::string> answers_;
   std::size_t next_ = 0;
-  bool pictureWanted_ = false;
   PictureEncoder encoder_;
 };
 
@@ -129,7 +108,7 @@ class ScratchFolder {
 };
 
 AnalysisFailure failureOf(int number, std::string file) {
-  return {number, std::string(console::error_meaning(number)), std::move(file)};
+  return {number, std::string(console::error_meaning(number)), std::move(file), ""};
 }
 
 // Copies a file into the scratch folder under the name the analyzer opens; a file
@@ -140,6 +119,23 @@ std::optional<AnalysisFailure> copyAs(const fs::path& from, const fs::path& to) 
   if (fs::is_directory(from, error)) return failureOf(console::error::path_file_access, from.string());
   fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
   if (error) return failureOf(console::error::path_file_access, from.string());
+  return std::nullopt;
+}
+
+// A recording begins with its count, a whole number of at least 1 (the closing 0);
+// a text file or an empty one would load as a recording of nothing.
+std::optional<std::string> notARecording(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string line;
+  std::getline(in, line, '\n');
+  const std::size_t first = line.find_first_not_of(" \t");
+  const std::size_t end = line.find_first_of(", \t\r", first);
+  const std::string count = first == std::string::npos ? "" : line.substr(first, end - first);
+  const bool number = count.find_first_of("0123456789") != std::string::npos &&
+                      count.find_first_not_of("0123456789.") == std::string::npos &&
+                      count.find('.') == count.rfind('.');
+  if (!number) return "not a recording: it does not begin with a count";
+  if (std::nearbyint(std::stod(count)) < 1) return "not a recording: its count is 0";
   return std::nullopt;
 }
 
@@ -156,6 +152,12 @@ RecordingAnalysis analyseRecordingFile(const AnalysisRequest& request) {
     analysis.failure = failureOf(console::error::file_not_found, request.recordingFile.string());
     return analysis;
   }
+  if (const std::optional<std::string> detail =
+          request.recording ? std::nullopt : notARecording(request.recordingFile)) {
+    analysis.failure = failureOf(console::error::input_past_end, request.recordingFile.string());
+    analysis.failure->detail = *detail;
+    return analysis;
+  }
   ScratchFolder folder;
   if (!request.recording) analysis.failure = copyAs(request.recordingFile, folder.path() / recordingName);
   if (!analysis.failure) analysis.failure = copyAs(request.settingsFile, folder.path() / names.settingsFile);
@@ -169,18 +171,21 @@ RecordingAnalysis analyseRecordingFile(const AnalysisRequest& request) {
   AnalyzerState state;
   float preparationWidth = 0;
   const bool pictures = request.pictures == Pictures::Capture;
-  state.passObserver = [&](const AnalyzerState& s) {
+  // The histograms are kept as drawn, before the display asks anything.
+  state.passObserver = [&](const AnalyzerState& s, analyzer::PassMoment moment) {
+    if (moment == analyzer::PassMoment::Drawn) {
+      if (pictures) host.keepPicture(machine.screen());
+      return;
+    }
     switch (s.pass) {
       case AnalysisPass::Overall:
         analysis.overall = recordOf(s);
-        if (pictures) host.wantPicture();
         break;
       case AnalysisPass::WordPreparation:
         preparationWidth = s.speeds.elementMs;
         break;
       case AnalysisPass::WordReport:
         analysis.words.push_back({preparationWidth, recordOf(s)});
-        if (pictures) host.wantPicture();
         break;
     }
   };
@@ -199,7 +204,7 @@ RecordingAnalysis analyseRecordingFile(const AnalysisRequest& request) {
         e.number(), recording ? request.recordingFile.string()
                               : (state.openingFileName == names.settingsFile ? request.settingsFile.string() : ""));
   } catch (const console::ProgramEnd&) {
-    analysis.failure = AnalysisFailure{0, "the analysis did not finish", request.recordingFile.string()};
+    analysis.failure = AnalysisFailure{0, "the analysis did not finish", request.recordingFile.string(), ""};
   }
   if (analysis.failure) return analysis;
 

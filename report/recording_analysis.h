@@ -65,7 +65,8 @@ struct AnalysisRequest {
 struct AnalysisFailure {
   int number = 0;
   std::string meaning;
-  std::string file;  // the file that could not be read: the recording or the settings
+  std::string file;    // the file that could not be read: the recording or the settings
+  std::string detail;  // what was wrong with it, where the number alone does not say
 };
 
 struct RecordingAnalysis {

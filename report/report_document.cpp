@@ -5,6 +5,7 @@
 
 #include "report/class_names.h"
 #include "report/cp437_text.h"
+#include "report/shown_figures.h"
 
 namespace report {
 namespace {
@@ -30,12 +31,13 @@ std::string_view passName(analyzer::AnalysisPass pass) {
   return "";
 }
 
-json ratioJson(const analyzer::ClassRatio& ratio) {
-  return {{"ratio", number(ratio.toReference)}, {"noWeighting", number(ratio.toUnit)}};
+json optionalNumber(const std::optional<float>& value) { return value ? number(*value) : json(nullptr); }
+
+json ratioJson(const ShownRatio& ratio) {
+  return {{"ratio", optionalNumber(ratio.ratio)}, {"noWeighting", optionalNumber(ratio.noWeighting)}};
 }
 
 json passJson(morse::CodeForm form, const PassRecord& pass, float decodingElementMs) {
-  const float unit = pass.figures.unitEstimate;
   json boundaries = json::object();
   json classes = json::object();
   for (const morse::ClassDescription& d : morse::describe(form).classes) {
@@ -47,16 +49,16 @@ json passJson(morse::CodeForm form, const PassRecord& pass, float decodingElemen
     }
     const analyzer::ClassStats& s = pass.stats[c];
     classes[std::string(classKey(c))] = {
-        {"averageMs", number(s.average)},
+        {"averageMs", s.count > 0 ? number(s.average) : json(nullptr)},
         {"count", s.count},
-        {"standardDeviationMs", number(s.standardDeviation)},
-        {"standardDeviationElements", number(unit > 0 ? s.standardDeviation / unit : 0)},
+        {"standardDeviationMs", s.count > 0 ? number(s.standardDeviation) : json(nullptr)},
+        {"standardDeviationElements", optionalNumber(deviationElements(pass, c))},
     };
   }
-  const analyzer::PassFigures& f = pass.figures;
+  const ShownFigures f = shownFigures(pass);
   json ratios = {
       {"dashToDot", ratioJson(f.dashToDot)},
-      {"dashElementSpaceToDotElementSpace", number(f.dashElementToDotElement)},
+      {"dashElementSpaceToDotElementSpace", optionalNumber(f.dashElementToDotElement)},
       {"letterSpaceToElementSpace", ratioJson(f.letterToElementSpace)},
       {"wordSpaceToElementSpace", ratioJson(f.wordToElementSpace)},
   };
@@ -69,29 +71,41 @@ json passJson(morse::CodeForm form, const PassRecord& pass, float decodingElemen
       {"pass", passName(pass.pass)},
       {"firstPosition", pass.first},
       {"lastPosition", pass.last},
-      {"unitEstimateMs", number(unit)},
+      {"unitEstimateMs", optionalNumber(f.unitEstimateMs)},
       {"boundaries", boundaries},
       {"classes", classes},
-      {"dotSpeedPerSecond", number(f.dotSpeed)},
-      {"dotWeighting", number(f.dotWeighting)},
-      {"weightingPercent", number(f.weightingPercent)},
+      {"dotSpeedPerSecond", optionalNumber(f.dotSpeedPerSecond)},
+      {"dotWeighting", optionalNumber(f.dotWeighting)},
+      {"weightingPercent", optionalNumber(f.weightingPercent)},
       {"ratios", ratios},
-      {"characterWpm", number(f.characterSpeed)},
-      {"wordWpm", number(f.wordSpeed)},
+      {"characterWpm", optionalNumber(f.characterWpm)},
+      {"wordWpm", optionalNumber(f.wordWpm)},
   };
+}
+
+std::string_view stepKey(StepKind kind) {
+  static constexpr std::string_view keys[] = {"match", "substituted", "leftOut",    "extra",    "runTogether",
+                                              "split", "gap",         "gapMissing", "gapExtra", "gapMoved"};
+  return keys[static_cast<int>(kind)];
+}
+
+std::string_view mistakeKey(MistakeKind kind) {
+  static constexpr std::string_view keys[] = {"leftOut", "extra", "wrongLetter", "gapMoved", "gapMissing", "gapExtra"};
+  return keys[static_cast<int>(kind)];
 }
 
 json scoreJson(const Score& score) {
   json alignment = json::array();
-  for (const AlignedCharacter& a : score.alignment) {
-    static constexpr std::string_view kinds[] = {"match", "substituted", "missing", "extra"};
-    alignment.push_back({{"kind", kinds[static_cast<int>(a.kind)]},
-                         {"intended", utf8FromCp437(a.intended)},
-                         {"decoded", utf8FromCp437(a.decoded)}});
+  for (std::size_t k = 0; k < score.alignment.size(); ++k) {
+    alignment.push_back({{"kind", stepKey(score.alignment[k].kind)},
+                         {"intended", utf8FromCp437(score.stepTexts[k].intended)},
+                         {"decoded", utf8FromCp437(score.stepTexts[k].decoded)},
+                         {"timing", static_cast<bool>(score.timingStep[k])}});
   }
   json faults = json::array();
   for (const ElementFault& f : score.faults) {
     faults.push_back({
+        {"step", f.step},
         {"character", f.character},
         {"intendedCharacter", utf8FromCp437(score.intendedCharacters[static_cast<std::size_t>(f.character)])},
         {"ordinal", f.ordinal},
@@ -106,17 +120,24 @@ json scoreJson(const Score& score) {
         {"explanation", utf8FromCp437(f.explanation)},
     });
   }
+  json mistakes = json::array();
+  for (const LetterMistake& m : score.mistakes) {
+    mistakes.push_back({{"kind", mistakeKey(m.kind)}, {"step", m.step}, {"explanation", utf8FromCp437(m.explanation)}});
+  }
   return {
       {"intendedText", utf8FromCp437(score.intendedText)},
       {"decodedText", utf8FromCp437(score.decodedText)},
       {"intendedCharacters", score.intendedCount},
       {"correctCharacters", score.correctCount},
       {"characterErrors", score.errorCount},
-      {"wordGapErrors", score.gapErrorCount},
       {"accuracy", number(score.accuracy)},
-      {"elementsCompared", score.elementsCompared},
+      {"wordGaps", score.gapCount},
+      {"wordGapErrors", score.gapErrorCount},
+      {"wordSpacingAccuracy", score.wordSpacingAccuracy ? number(*score.wordSpacingAccuracy) : json(nullptr)},
+      {"elementsPaired", score.elementsPaired},
       {"alignment", alignment},
       {"faults", faults},
+      {"mistakes", mistakes},
       {"totals", score.totals},
   };
 }

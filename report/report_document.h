@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "report/decoded_recording.h"
 #include "report/recording_analysis.h"
@@ -13,7 +14,7 @@
 
 namespace report {
 
-inline constexpr int reportSchemaVersion = 1;
+inline constexpr int reportSchemaVersion = 2;
 
 // One recording analysed, decoded and, with a text, scored.
 struct ReportedRecording {
@@ -22,7 +23,9 @@ struct ReportedRecording {
   RecordingAnalysis analysis;
   DecodedRecording decoded;
   std::optional<Score> score;
-  float enteredElementMs = 0;  // the element width the overall pass started from
+  float enteredElementMs = 0;         // the element width the overall pass started from
+  std::string date;                   // YYYY-MM-DD from the practice log, else empty
+  std::vector<std::string> warnings;  // about the text, shown on the terminal and the page
 };
 
 nlohmann::json reportJson(const ReportedRecording& reported);

@@ -1,158 +1,93 @@
 #include "report/scoring.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
-#include <set>
 
-#include "morse/code_table.h"
 #include "report/class_names.h"
+#include "report/element_pairing.h"
 
 namespace report {
 namespace {
 
 using morse::ElementClass;
 
-struct IntendedCharacter {
+std::vector<AlignedInput> inputsOf(const IntendedText& text) {
+  std::vector<AlignedInput> inputs;
+  for (const TextCharacter& c : text.characters) inputs.push_back({c.text, std::string(c.pattern), c.word});
+  return inputs;
+}
+
+std::vector<AlignedInput> inputsOf(const DecodedRecording& decoded) {
+  std::vector<AlignedInput> inputs;
+  for (const DecodedCharacter& c : decoded.characters) inputs.push_back({c.text, c.pattern, c.word});
+  return inputs;
+}
+
+template <typename Characters>
+std::string textOf(const Characters& characters, int first, int count) {
   std::string text;
-  std::string_view pattern;
-  int word = 0;
-};
-
-struct IntendedElement {
-  ElementClass elementClass = ElementClass::Dot;
-  int character = 0;
-  int ordinal = 0;
-};
-
-// The characters of the text that the code form can send; anything else separates
-// words, as it does for the fist generator.
-std::vector<IntendedCharacter> intendedCharacters(morse::CodeTable table, std::string_view text) {
-  std::vector<IntendedCharacter> characters;
-  int word = 0;
-  bool gap = false;
-  for (char raw : text) {
-    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(raw)));
-    const std::string_view pattern = morse::lookupPattern(table, std::string_view(&c, 1));
-    if (pattern.empty()) {
-      gap = !characters.empty();
-      continue;
-    }
-    if (gap) ++word;
-    gap = false;
-    characters.push_back({std::string(1, c), pattern, word});
+  for (int k = first; k < first + count; ++k) {
+    const auto at = static_cast<std::size_t>(k);
+    if (k > first && characters[at].word != characters[at - 1].word) text += " ";
+    text += characters[at].text;
   }
-  return characters;
+  return text;
 }
 
-std::vector<IntendedElement> intendedElements(const std::vector<IntendedCharacter>& characters) {
-  std::vector<IntendedElement> elements;
-  for (std::size_t ci = 0; ci < characters.size(); ++ci) {
-    const int character = static_cast<int>(ci);
-    std::map<ElementClass, int> seen;
-    auto add = [&](ElementClass c) { elements.push_back({c, character, ++seen[c]}); };
-    if (ci > 0) {
-      const bool newWord = characters[ci].word != characters[ci - 1].word;
-      elements.push_back({newWord ? ElementClass::WordSpace : ElementClass::LetterSpace, character - 1, 1});
-    }
-    const std::string_view pattern = characters[ci].pattern;
-    bool first = true;
-    bool longSpace = false;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-      if (pattern[i] == ' ') {
-        longSpace = true;
-        continue;
+// Letters run together or split cost one error for each space read into the
+// letters; the word gaps they swallowed or made are gap errors.
+void countSteps(Score& score, const IntendedText& text, const DecodedRecording& decoded) {
+  score.intendedCount = static_cast<int>(text.characters.size());
+  score.gapCount = text.characters.empty() ? 0 : text.characters.back().word;
+  int rightGaps = 0;
+  int extraGaps = 0;
+  for (const AlignmentStep& s : score.alignment) {
+    switch (s.kind) {
+      case StepKind::Match:
+        ++score.correctCount;
+        break;
+      case StepKind::GapMoved:
+        ++score.correctCount, ++score.gapErrorCount;
+        break;
+      case StepKind::Gap:
+        ++rightGaps;
+        break;
+      case StepKind::GapExtra:
+        ++extraGaps, ++score.gapErrorCount;
+        break;
+      case StepKind::GapMissing:
+        ++score.gapErrorCount;
+        break;
+      case StepKind::Substituted:
+      case StepKind::LeftOut:
+      case StepKind::Extra:
+        ++score.errorCount;
+        break;
+      case StepKind::RunTogether: {
+        const auto first = static_cast<std::size_t>(s.intendedFirst);
+        const auto last = static_cast<std::size_t>(s.intendedFirst + s.intendedCount - 1);
+        score.errorCount += s.intendedCount - 1;
+        score.gapErrorCount += text.characters[last].word - text.characters[first].word;
+        break;
       }
-      if (!first) add(longSpace ? ElementClass::ElementLongSpace : ElementClass::ElementSpace);
-      first = false;
-      longSpace = false;
-      if (pattern[i] == '.') {
-        add(ElementClass::Dot);
-      } else if (pattern[i] == '-') {
-        add(ElementClass::Dash);
-      } else if (pattern.substr(i, 2) == "__") {
-        add(ElementClass::LongestDash);
-        ++i;
-      } else {
-        add(ElementClass::LongDash);
+      case StepKind::Split: {
+        const auto first = static_cast<std::size_t>(s.decodedFirst);
+        const auto last = static_cast<std::size_t>(s.decodedFirst + s.decodedCount - 1);
+        const int gaps = decoded.characters[last].word - decoded.characters[first].word;
+        score.errorCount += s.decodedCount - 1;
+        score.gapErrorCount += gaps;
+        extraGaps += gaps;
+        break;
       }
     }
   }
-  return elements;
-}
-
-// Decoded characters with a blank between words, each one a token.
-std::vector<std::string> decodedTokens(const DecodedRecording& decoded) {
-  std::vector<std::string> tokens;
-  for (std::size_t i = 0; i < decoded.characters.size(); ++i) {
-    if (i > 0 && decoded.characters[i].word != decoded.characters[i - 1].word) tokens.emplace_back(" ");
-    tokens.push_back(decoded.characters[i].text);
+  score.accuracy = score.intendedCount > 0 ? static_cast<float>(std::max(0, score.intendedCount - score.errorCount)) /
+                                                 static_cast<float>(score.intendedCount)
+                                           : 0.0f;
+  if (score.gapCount + extraGaps > 0) {
+    score.wordSpacingAccuracy = static_cast<float>(rightGaps) / static_cast<float>(score.gapCount + extraGaps);
   }
-  return tokens;
-}
-
-std::vector<std::string> intendedTokens(const std::vector<IntendedCharacter>& characters) {
-  std::vector<std::string> tokens;
-  for (std::size_t i = 0; i < characters.size(); ++i) {
-    if (i > 0 && characters[i].word != characters[i - 1].word) tokens.emplace_back(" ");
-    tokens.push_back(characters[i].text);
-  }
-  return tokens;
-}
-
-// Least-edit alignment; a character never stands for a gap, so a lost gap shows as
-// a missing gap and an extra one as an extra gap.
-std::vector<AlignedCharacter> align(const std::vector<std::string>& intended, const std::vector<std::string>& decoded) {
-  const std::size_t n = intended.size();
-  const std::size_t m = decoded.size();
-  enum Step : std::uint8_t { Diagonal, Up, Left };
-  std::vector<std::uint8_t> steps((n + 1) * (m + 1));
-  std::vector<int> previous(m + 1);
-  std::vector<int> current(m + 1);
-  for (std::size_t j = 0; j <= m; ++j) {
-    previous[j] = static_cast<int>(j);
-    steps[j] = Left;
-  }
-  for (std::size_t i = 1; i <= n; ++i) {
-    current[0] = static_cast<int>(i);
-    steps[i * (m + 1)] = Up;
-    for (std::size_t j = 1; j <= m; ++j) {
-      const bool same = intended[i - 1] == decoded[j - 1];
-      const bool mixed = (intended[i - 1] == " ") != (decoded[j - 1] == " ");
-      const int diagonal = mixed ? previous[j - 1] + 3 : previous[j - 1] + (same ? 0 : 1);
-      const int up = previous[j] + 1;
-      const int left = current[j - 1] + 1;
-      int best = diagonal;
-      Step step = Diagonal;
-      if (up < best) best = up, step = Up;
-      if (left < best) best = left, step = Left;
-      current[j] = best;
-      steps[i * (m + 1) + j] = step;
-    }
-    std::swap(previous, current);
-  }
-  std::vector<AlignedCharacter> out;
-  std::size_t i = n;
-  std::size_t j = m;
-  while (i > 0 || j > 0) {
-    const std::uint8_t step = i == 0 ? std::uint8_t{Left} : (j == 0 ? std::uint8_t{Up} : steps[i * (m + 1) + j]);
-    if (step == Diagonal) {
-      const bool same = intended[i - 1] == decoded[j - 1];
-      out.push_back({same ? AlignmentKind::Match : AlignmentKind::Substituted, intended[i - 1], decoded[j - 1]});
-      --i, --j;
-    } else if (step == Up) {
-      out.push_back({AlignmentKind::Missing, intended[i - 1], ""});
-      --i;
-    } else {
-      out.push_back({AlignmentKind::Extra, "", decoded[j - 1]});
-      --j;
-    }
-  }
-  std::reverse(out.begin(), out.end());
-  return out;
 }
 
 std::string oneDecimal(float value) {
@@ -185,101 +120,179 @@ std::string ordinalWord(int n) {
   return "the " + std::to_string(n) + suffix;
 }
 
+const morse::Boundaries& boundariesOf(const RecordingAnalysis& analysis, const ElementRecord& e) {
+  return e.word >= 0 ? analysis.words[static_cast<std::size_t>(e.word)].report.boundaries : analysis.overall.boundaries;
+}
+
+// The width in elements the fist gives a class: its average in the whole recording,
+// else the settings' width.
+float typicalWidth(const RecordingAnalysis& analysis, ElementClass c) {
+  const PassRecord& overall = analysis.overall;
+  const float unit = overall.figures.unitEstimate;
+  const analyzer::ClassStats& stats = overall.stats[c];
+  if (stats.count > 0 && unit > 0 && stats.average > 0) return stats.average / unit;
+  return analysis.widths.width[c];
+}
+
+// An element read into another class sits nearer that class's own width than the
+// boundary it is across: it was sent as that class, not mistimed.
+bool sentAsRead(const RecordingAnalysis& analysis, const PairedElement& p, const ElementRecord& e) {
+  const std::optional<ElementClass> upper = boundaryCrossed(analysis.form, p.intended, e.elementClass);
+  const float typical = typicalWidth(analysis, e.elementClass);
+  if (!upper || !(e.ratio > 0) || !(typical > 0)) return false;
+  const float boundary = morse::classLimit(boundariesOf(analysis, e), analysis.form, *upper);
+  if (!(boundary > 0)) return false;
+  return std::fabs(std::log(e.ratio / typical)) < std::fabs(std::log(e.ratio / boundary));
+}
+
+ElementFault faultOf(const RecordingAnalysis& analysis, const DecodedRecording& decoded, const Score& score,
+                     const PairedElement& p) {
+  const ElementRecord& e = decoded.elements[static_cast<std::size_t>(p.element)];
+  ElementFault fault;
+  fault.step = p.step;
+  fault.character = p.character;
+  fault.ordinal = p.ordinal;
+  fault.intended = p.intended;
+  fault.read = e.elementClass;
+  fault.element = p.element;
+  fault.ms = e.ms;
+  fault.ratio = e.ratio;
+  if (const std::optional<ElementClass> upper = boundaryCrossed(analysis.form, p.intended, e.elementClass)) {
+    fault.boundary = boundaryName(*upper);
+    fault.boundaryElements = morse::classLimit(boundariesOf(analysis, e), analysis.form, *upper);
+  }
+  const auto c = static_cast<std::size_t>(p.character);
+  std::string who = score.intendedCharacters[c];
+  std::string which = ordinalWord(p.ordinal) + " " + std::string(className(p.intended));
+  if (p.between) {
+    who += " " + score.intendedCharacters[c + 1];
+    which = "the " + std::string(className(p.intended)) + " after " + score.intendedCharacters[c];
+  }
+  fault.readAs = readAs(decoded, p.readFirst, p.readLast);
+  fault.explanation = who + " read as " + fault.readAs + ": " + which + ", " + oneDecimal(e.ratio) + " elements, ";
+  if (!fault.boundary.empty()) {
+    fault.explanation += "crossed the " + fault.boundary + " " + morse::boundaryText(fault.boundaryElements) + " (" +
+                         std::string(className(e.elementClass)) + ")";
+  } else {
+    fault.explanation += "read as " + std::string(className(e.elementClass));
+  }
+  return fault;
+}
+
+void addMistake(Score& score, MistakeKind kind, int step, std::string explanation) {
+  ++score.totals[std::string(mistakeName(kind))];
+  score.mistakes.push_back({kind, step, std::move(explanation)});
+}
+
+// The words around a gap step: the intended character before it, for "after E".
+std::string characterBefore(const Score& score, const AlignmentStep& s) {
+  if (s.intendedFirst <= 0) return "";
+  return score.intendedCharacters[static_cast<std::size_t>(s.intendedFirst - 1)];
+}
+
+// Every paired element read into another class is a timing fault, except in a
+// swapped letter whose differing elements were all sent as what they were read as.
+void explainSteps(Score& score, const IntendedText& text, const RecordingAnalysis& analysis,
+                  const DecodedRecording& decoded, const ElementPairing& pairing) {
+  score.timingStep.assign(score.alignment.size(), false);
+  std::vector<std::vector<PairedElement>> differing(score.alignment.size());
+  for (const PairedElement& p : pairing.elements) {
+    ++score.elementsPaired;
+    score.pairedRatios[p.intended].push_back(decoded.elements[static_cast<std::size_t>(p.element)].ratio);
+    if (decoded.elements[static_cast<std::size_t>(p.element)].elementClass != p.intended) {
+      differing[static_cast<std::size_t>(p.step)].push_back(p);
+    }
+  }
+  for (std::size_t k = 0; k < score.alignment.size(); ++k) {
+    const AlignmentStep& s = score.alignment[k];
+    const int step = static_cast<int>(k);
+    std::vector<PairedElement>& faults = differing[k];
+    const StepText& t = score.stepTexts[k];
+    if (s.kind == StepKind::Substituted) {
+      const bool sent = std::all_of(faults.begin(), faults.end(), [&](const PairedElement& p) {
+        return p.between || sentAsRead(analysis, p, decoded.elements[static_cast<std::size_t>(p.element)]);
+      });
+      const bool ownElementsDiffer =
+          std::any_of(faults.begin(), faults.end(), [](const PairedElement& p) { return !p.between; });
+      if (!pairing.lined[k] || (sent && ownElementsDiffer)) {
+        addMistake(score, MistakeKind::WrongLetter, step, "sent " + t.decoded + " for " + t.intended);
+        std::erase_if(faults, [](const PairedElement& p) { return !p.between; });
+      }
+    } else if (s.kind == StepKind::LeftOut) {
+      addMistake(score, MistakeKind::LeftOut, step, t.intended + " left out");
+    } else if (s.kind == StepKind::Extra) {
+      addMistake(score, MistakeKind::Extra, step, "extra " + t.decoded);
+    } else if (s.kind == StepKind::GapMoved) {
+      const auto at = static_cast<std::size_t>(s.intendedFirst);
+      const bool late = at > 0 && text.characters[at].word != text.characters[at - 1].word;
+      const std::string& letter = score.intendedCharacters[at];
+      addMistake(score, MistakeKind::GapMoved, step,
+                 late ? "word gap sent after " + letter + " instead of before it"
+                      : "word gap sent before " + letter + " instead of after it");
+    } else if ((s.kind == StepKind::GapMissing || s.kind == StepKind::GapExtra) && !pairing.gapExplained[k]) {
+      const std::string after = characterBefore(score, s);
+      addMistake(score, s.kind == StepKind::GapMissing ? MistakeKind::GapMissing : MistakeKind::GapExtra, step,
+                 std::string(s.kind == StepKind::GapMissing ? "word gap left out" : "extra word gap") +
+                     (after.empty() ? "" : " after " + after));
+    }
+    for (const PairedElement& p : faults) {
+      ElementFault fault = faultOf(analysis, decoded, score, p);
+      ++score.totals[std::string(className(fault.intended)) + " read as " + std::string(className(fault.read))];
+      score.timingStep[static_cast<std::size_t>(p.step)] = true;
+      score.faults.push_back(std::move(fault));
+    }
+  }
+}
+
+StepText stepText(const IntendedText& text, const DecodedRecording& decoded, const AlignmentStep& s) {
+  switch (s.kind) {
+    case StepKind::Gap:
+      return {" ", " "};
+    case StepKind::GapMissing:
+      return {" ", ""};
+    case StepKind::GapExtra:
+      return {"", " "};
+    case StepKind::GapMoved: {
+      const auto at = static_cast<std::size_t>(s.intendedFirst);
+      const std::string& letter = text.characters[at].text;
+      const bool late = at > 0 && text.characters[at].word != text.characters[at - 1].word;
+      return late ? StepText{" " + letter, letter + " "} : StepText{letter + " ", " " + letter};
+    }
+    default:
+      return {textOf(text.characters, s.intendedFirst, s.intendedCount),
+              textOf(decoded.characters, s.decodedFirst, s.decodedCount)};
+  }
+}
+
 }  // namespace
 
-Score scoreAgainst(const RecordingAnalysis& analysis, const DecodedRecording& decoded, std::string_view text) {
+std::string_view mistakeName(MistakeKind kind) {
+  switch (kind) {
+    case MistakeKind::LeftOut:
+      return "letter left out";
+    case MistakeKind::Extra:
+      return "extra letter";
+    case MistakeKind::WrongLetter:
+      return "wrong letter";
+    case MistakeKind::GapMoved:
+      return "word gap moved";
+    case MistakeKind::GapMissing:
+      return "word gap left out";
+    case MistakeKind::GapExtra:
+      return "extra word gap";
+  }
+  return "";
+}
+
+Score scoreAgainst(const RecordingAnalysis& analysis, const DecodedRecording& decoded, const IntendedText& text) {
   Score score;
-  const std::vector<IntendedCharacter> characters = intendedCharacters(analysis.codeTable, text);
-  for (const IntendedCharacter& c : characters) score.intendedCharacters.push_back(c.text);
-  const std::vector<std::string> wanted = intendedTokens(characters);
-  const std::vector<std::string> got = decodedTokens(decoded);
-  for (const std::string& t : wanted) score.intendedText += t;
-  for (const std::string& t : got) score.decodedText += t;
-
-  score.alignment = align(wanted, got);
-  score.intendedCount = static_cast<int>(characters.size());
-  for (const AlignedCharacter& a : score.alignment) {
-    const bool gap = (a.intended.empty() || a.intended == " ") && (a.decoded.empty() || a.decoded == " ");
-    if (gap) {
-      if (a.kind != AlignmentKind::Match) ++score.gapErrorCount;
-      continue;
-    }
-    if (a.kind == AlignmentKind::Match) {
-      ++score.correctCount;
-    } else {
-      ++score.errorCount;
-    }
-  }
-  score.accuracy = score.intendedCount > 0 ? static_cast<float>(std::max(0, score.intendedCount - score.errorCount)) /
-                                                 static_cast<float>(score.intendedCount)
-                                           : (score.errorCount == 0 ? 1.0f : 0.0f);
-
-  // The recording's elements from its first mark to its last, marks and spaces taking
-  // turns; only then do they pair off one to one with the text's.
-  const std::vector<IntendedElement> wantedElements = intendedElements(characters);
-  std::vector<int> actual;
-  for (std::size_t i = 0; i < decoded.elements.size(); ++i) {
-    if (actual.empty() && !decoded.elements[i].mark) continue;
-    actual.push_back(static_cast<int>(i));
-  }
-  while (!actual.empty() && !decoded.elements[static_cast<std::size_t>(actual.back())].mark) actual.pop_back();
-  bool alternating = actual.size() == wantedElements.size();
-  for (std::size_t k = 0; alternating && k < actual.size(); ++k) {
-    alternating =
-        decoded.elements[static_cast<std::size_t>(actual[k])].mark == morse::isMark(wantedElements[k].elementClass);
-  }
-  score.elementsCompared = alternating;
-  if (!alternating) return score;
-
-  // Where each intended character's marks lie among the recording's elements.
-  std::vector<std::pair<int, int>> spans(characters.size(), {-1, -1});
-  for (std::size_t k = 0; k < actual.size(); ++k) {
-    const IntendedElement& w = wantedElements[k];
-    if (w.elementClass == ElementClass::LetterSpace || w.elementClass == ElementClass::WordSpace) continue;
-    auto& span = spans[static_cast<std::size_t>(w.character)];
-    if (span.first < 0) span.first = actual[k];
-    span.second = actual[k];
-  }
-  for (std::size_t k = 0; k < actual.size(); ++k) {
-    const IntendedElement& w = wantedElements[k];
-    const ElementRecord& e = decoded.elements[static_cast<std::size_t>(actual[k])];
-    if (e.elementClass == w.elementClass) continue;
-    ElementFault fault;
-    fault.character = w.character;
-    fault.ordinal = w.ordinal;
-    fault.intended = w.elementClass;
-    fault.read = e.elementClass;
-    fault.element = actual[k];
-    fault.ms = e.ms;
-    fault.ratio = e.ratio;
-    const morse::Boundaries& boundaries =
-        e.word >= 0 ? analysis.words[static_cast<std::size_t>(e.word)].report.boundaries : analysis.overall.boundaries;
-    if (const std::optional<ElementClass> upper = boundaryCrossed(analysis.form, w.elementClass, e.elementClass)) {
-      fault.boundary = boundaryName(*upper);
-      fault.boundaryElements = morse::classLimit(boundaries, analysis.form, *upper);
-    }
-    const auto c = static_cast<std::size_t>(w.character);
-    const bool between = w.elementClass == ElementClass::LetterSpace || w.elementClass == ElementClass::WordSpace;
-    std::string who = characters[c].text;
-    int first = spans[c].first;
-    int last = spans[c].second;
-    std::string which = ordinalWord(w.ordinal) + " " + std::string(className(w.elementClass));
-    if (between) {
-      who += " " + characters[c + 1].text;
-      last = spans[c + 1].second;
-      which = "the " + std::string(className(w.elementClass)) + " after " + characters[c].text;
-    }
-    fault.readAs = readAs(decoded, first, last);
-    fault.explanation = who + " read as " + fault.readAs + ": " + which + ", " + oneDecimal(e.ratio) + " elements, ";
-    if (!fault.boundary.empty()) {
-      fault.explanation += "crossed the " + fault.boundary + " " + morse::boundaryText(fault.boundaryElements) + " (" +
-                           std::string(className(e.elementClass)) + ")";
-    } else {
-      fault.explanation += "read as " + std::string(className(e.elementClass));
-    }
-    ++score.totals[std::string(className(w.elementClass)) + " read as " + std::string(className(e.elementClass))];
-    score.faults.push_back(std::move(fault));
-  }
+  for (const TextCharacter& c : text.characters) score.intendedCharacters.push_back(c.text);
+  score.intendedText = textOf(text.characters, 0, static_cast<int>(text.characters.size()));
+  score.decodedText = textOf(decoded.characters, 0, static_cast<int>(decoded.characters.size()));
+  score.alignment = alignCharacters(inputsOf(text), inputsOf(decoded));
+  for (const AlignmentStep& s : score.alignment) score.stepTexts.push_back(stepText(text, decoded, s));
+  countSteps(score, text, decoded);
+  explainSteps(score, text, analysis, decoded, pairElements(text, decoded, score.alignment));
   return score;
 }
 

@@ -11,11 +11,12 @@ constexpr double margin = 10;
 constexpr double high = 10;
 constexpr double low = 50;
 constexpr double textLine = 72;
-constexpr double height = 90;
+constexpr double faultLine = 88;
+constexpr double height = 96;
 
 }  // namespace
 
-std::string traceSvg(const DecodedRecording& decoded) {
+std::string traceSvg(const DecodedRecording& decoded, const Score* score) {
   std::vector<double> starts;
   starts.reserve(decoded.elements.size() + 1);
   double t = 0;
@@ -38,6 +39,19 @@ std::string traceSvg(const DecodedRecording& decoded) {
                     "\" height=\"" + fixed(height, 0) + "\" viewBox=\"0 0 " + fixed(width, 0) + " " + fixed(height, 0) +
                     "\">\n";
   svg += "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
+  // A faulty element: a red band over its time and its width in elements below.
+  if (score) {
+    svg += "<g fill=\"#e22\" font-family=\"sans-serif\" font-size=\"11\" text-anchor=\"middle\">\n";
+    for (const ElementFault& f : score->faults) {
+      const auto i = static_cast<std::size_t>(f.element);
+      svg += "<rect x=\"" + x(starts[i]) + "\" y=\"" + fixed(high - 6, 0) + "\" width=\"" +
+             fixed((starts[i + 1] - starts[i]) * pixelsPerMs, 1) + "\" height=\"" + fixed(low - high + 12, 0) +
+             "\" fill-opacity=\"0.25\"><title>" + escapeMarkup(utf8FromCp437(f.explanation)) + "</title></rect>\n";
+      svg += "<text x=\"" + x((starts[i] + starts[i + 1]) / 2) + "\" y=\"" + fixed(faultLine, 0) + "\">" +
+             fixed(f.ratio, 1) + "</text>\n";
+    }
+    svg += "</g>\n";
+  }
   svg += "<path d=\"" + path + "\" fill=\"none\" stroke=\"#0a7\" stroke-width=\"1.5\"/>\n";
   svg += "<g font-family=\"monospace\" font-size=\"14\" text-anchor=\"middle\" fill=\"#000\">\n";
   for (const DecodedCharacter& c : decoded.characters) {

@@ -22,6 +22,8 @@ constexpr double steady_within_hz = 15;
 // While no tone stands out, the samples of this long are held for the detector.
 constexpr double held_seconds = 10;
 constexpr double search_step_seconds = 0.01;
+// A key that has heard this long without finding a tone says so.
+constexpr double overdue_seconds = 5;
 // The baseband held to fit the filter to the dot: tried after this much, again at
 // each further step, and let go from its start beyond the most.
 constexpr double first_fit_seconds = 3;
@@ -98,11 +100,15 @@ std::string AudioKey::report() const {
     std::snprintf(text, sizeof text, "audio key: tone at %.1f Hz (%s), delay %.1f ms taken off the key changes",
                   pitch_->hz, pitch_given_ ? "given" : "found", 1000 * delay_seconds());
   } else {
-    std::snprintf(text, sizeof text, "audio key: no keyed tone between %.0f and %.0f Hz, so the key stays open",
-                  lowest_pitch_hz, highest_pitch_hz);
+    std::snprintf(text, sizeof text,
+                  "audio key: no keyed tone between %.0f and %.0f Hz in the %.1f s heard (at %.1f dB of full scale), "
+                  "so the key stays open",
+                  lowest_pitch_hz, highest_pitch_hz, seconds_heard(), level_heard_db());
   }
   return text;
 }
+
+bool AudioKey::tone_overdue() const { return !pitch_ && seconds_heard() >= overdue_seconds; }
 
 void AudioKey::push(std::span<const float> samples, std::vector<KeyEdge>& edges) {
   for (const float sample : samples) power_heard_ += static_cast<double>(sample) * sample;

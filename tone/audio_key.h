@@ -41,7 +41,10 @@ class AudioKey {
   double seconds_heard() const { return static_cast<double>(heard_) / sample_rate_hz_; }
   // The mean power of everything heard, in dB of a full-scale sine.
   double level_heard_db() const;
-  // What the key has found, in a line for the terminal: the pitch and the delay.
+  // Whether no keyed tone has risen in the first seconds heard: the user should know.
+  bool tone_overdue() const;
+  // What the key has found, in a line for the terminal: the pitch and the delay, or
+  // that no tone rose in what was heard, and how loud that was.
   std::string report() const;
 
  private:

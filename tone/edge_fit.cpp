@@ -14,6 +14,24 @@ double determinant(const std::array<std::array<double, 3>, 3>& m) {
 
 }  // namespace
 
+double nearest_crossing(std::span<const double> values, double first, double around, double threshold, bool rising,
+                        double reach) {
+  double nearest = around;
+  double distance = reach;
+  const double last = first + static_cast<double>(values.size()) - 1;
+  for (double x = std::max(first + 1, std::ceil(around - reach)); x <= std::min(last, around + reach); ++x) {
+    const double before = values[static_cast<std::size_t>(x - 1 - first)];
+    const double after = values[static_cast<std::size_t>(x - first)];
+    if (rising ? !(before < threshold && after >= threshold) : !(before >= threshold && after < threshold)) continue;
+    const double at = x - 1 + (threshold - before) / (after - before);
+    if (std::abs(at - around) <= distance) {
+      distance = std::abs(at - around);
+      nearest = at;
+    }
+  }
+  return nearest;
+}
+
 double fitted_crossing(std::span<const double> values, double first, double crossing, double power_threshold,
                        double half_width) {
   const double from = std::max(first, std::ceil(crossing - half_width));

@@ -14,6 +14,11 @@ namespace tone {
 // they cross the middle threshold; `half_width`: samples taken on each side of it.
 // Where the fitted power reaches `power_threshold`, or `crossing` when it does not
 // nearby.
+// The crossing of `threshold` in the given direction nearest `around`, no further
+// than `reach` from it (interpolated); `around` itself when there is none.
+double nearest_crossing(std::span<const double> values, double first, double around, double threshold, bool rising,
+                        double reach);
+
 double fitted_crossing(std::span<const double> values, double first, double crossing, double power_threshold,
                        double half_width);
 

@@ -145,9 +145,15 @@ void ToneDetector::fit(const Crossing& crossing) {
   // The same white noise leaves the edge filter more power than the dot filter.
   const double edge_floor_power = levels_.floor_power * edge_filter_.noise_power_gain() / filter_.noise_power_gain();
   const double power_threshold = level * level / 4 + edge_floor_power;
+  // The crossing found against the level of the marks before, moved to the middle of
+  // this mark's own ramp: in a fade the two differ.
+  const std::vector<double> dot_values(history_.begin(), history_.end());
+  const double first = static_cast<double>(history_first_);
+  const double own =
+      nearest_crossing(dot_values, first, crossing.position, std::sqrt(level * level / 4 + levels_.floor_power),
+                       crossing.state == KeyState::Down, static_cast<double>(filter_.length()) / 2);
   const std::vector<double> values(edge_history_.begin(), edge_history_.end());
-  const double position =
-      fitted_crossing(values, static_cast<double>(history_first_), crossing.position, power_threshold, fit_half_width_);
+  const double position = fitted_crossing(values, first, own, power_threshold, fit_half_width_);
   if (crossing.state == KeyState::Up) {
     if (std::abs(turn_) > 0) {
       const double turn_hz = std::arg(turn_) * timing_.rate_hz() / (2 * std::numbers::pi);

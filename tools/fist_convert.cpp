@@ -74,6 +74,14 @@ std::optional<morse::CodeForm> formOfName(const fs::path& file) {
   return std::nullopt;
 }
 
+std::optional<morse::CodeForm> formFrom(std::string_view text) {
+  std::string name(text);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (name == "american") return morse::CodeForm::American;
+  if (name == "international") return morse::CodeForm::International;
+  return std::nullopt;
+}
+
 struct Speeds {
   float character = 0;
   float word = 0;
@@ -290,6 +298,12 @@ tone::AudioSignal keyedTone(std::span<const std::int16_t> values, const Options&
 
 std::string wireText(const Output& output, const Options& options, morse::CodeForm form) {
   const std::string station = options.station.value_or(options.input.stem().string());
+  const auto short_marks = std::count_if(output.values.begin(), output.values.end(),
+                                         [](std::int16_t ms) { return ms > 0 && ms < convert::shortestWireMarkMs; });
+  if (short_marks > 0) {
+    std::printf("%ld marks of 1 or 2 ms written as %lld ms: the wire program takes 1 and 2 for its latch markers\n",
+                static_cast<long>(short_marks), convert::shortestWireMarkMs);
+  }
   return convert::wireRecordingText(output.values, form, {options.startMs, options.wire, station});
 }
 
@@ -379,11 +393,12 @@ int main(int argc, char** argv) {
       ->required();
   app.add_option("OUT", options.output, "what to write: one of those of another kind, or a keyed tone (.wav)")
       ->required();
-  const std::map<std::string, morse::CodeForm> forms{{"american", morse::CodeForm::American},
-                                                     {"international", morse::CodeForm::International}};
-  app.add_option("--form", options.form, "the code form (default: a recording file's AM- or IM-, else american)")
-      ->transform(CLI::CheckedTransformer(forms, CLI::ignore_case))
-      ->type_name("american|international");
+  morse::CodeForm givenForm = morse::CodeForm::American;
+  CLI::Option* const formOption =
+      command
+          .add_read_option("--form", givenForm, formFrom, "is neither american nor international",
+                           "the code form (default: a recording file's AM- or IM-, else american)")
+          ->type_name("american|international");
   CLI::Option* const stationOption =
       app.add_option(
              "--station", options.station,
@@ -419,6 +434,7 @@ int main(int argc, char** argv) {
       "  2  a bad command line, or an input that cannot be read\n");
   if (const std::optional<int> status = command.parse(argc, argv)) return *status;
   if (wpmOption->count() > 0) options.speeds = givenSpeeds;
+  if (formOption->count() > 0) options.form = givenForm;
 
   const std::optional<Kind> in = kindOf(options.input);
   const std::optional<Kind> out = kindOf(options.output);

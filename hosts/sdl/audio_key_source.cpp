@@ -3,7 +3,6 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <cstdio>
 
 #include "hosts/sdl/audio_frames.h"
 #include "hosts/sdl/capture_device.h"
@@ -18,8 +17,8 @@ constexpr int capture_block_frames = 128;
 }  // namespace
 
 AudioKeySource::AudioKeySource(HandKeyTimeline& timeline, const MonotonicClock& clock, std::optional<double> tone_hz,
-                               AudioPacing pacing)
-    : KeySource(timeline), clock_(clock), tone_hz_(tone_hz), pacing_(pacing) {
+                               AudioPacing pacing, UserNotices& notices)
+    : KeySource(timeline), clock_(clock), tone_hz_(tone_hz), pacing_(pacing), notices_(notices) {
   CaptureDevice opened =
       open_capture_device({capture_rate_hz, AUDIO_F32SYS, capture_block_frames, &AudioKeySource::callback, this});
   if (!opened.device.is_open()) {
@@ -53,7 +52,11 @@ void AudioKeySource::take(std::span<const float> samples) {
   samples_heard_.store(heard_, std::memory_order_release);
   if (!pitch_said_ && key_->pitch()) {
     pitch_said_ = true;
-    std::fprintf(stderr, "fistlab: %s\n", key_->report().c_str());
+    notices_.post({key_->report()});
+  }
+  if (!no_tone_said_ && key_->tone_overdue()) {
+    no_tone_said_ = true;
+    notices_.post({key_->report(), "no keyed tone heard"});
   }
 }
 

@@ -2,7 +2,9 @@
 // own, in floating point, through the live tone key (its pitch given or found, its
 // delay taken off). Each change is dated at the machine time its sample was heard:
 // the capture's sample clock mapped onto the machine clock by the quickest delivery
-// seen. The pitch, once known, is said on the terminal.
+// seen. The pitch, once known, is said on the terminal; so is a microphone in which no
+// keyed tone rises for the first seconds, with what it hears, and the window's title
+// shows it.
 #pragma once
 
 #include <SDL2/SDL_audio.h>
@@ -19,6 +21,7 @@
 #include "hosts/sdl/monotonic_clock.h"
 #include "hosts/sdl/sdl_owned.h"
 #include "hosts/sdl/source_clock.h"
+#include "hosts/sdl/user_notices.h"
 #include "tone/audio_key.h"
 
 namespace pc {
@@ -26,8 +29,9 @@ namespace pc {
 class AudioKeySource final : public KeySource {
  public:
   // Opens the default capture device; `error()` tells why when it could not.
+  // `notices`: where what the key finds is said.
   AudioKeySource(HandKeyTimeline& timeline, const MonotonicClock& clock, std::optional<double> tone_hz,
-                 AudioPacing pacing);
+                 AudioPacing pacing, UserNotices& notices);
 
   bool is_open() const { return device_.is_open(); }
   const std::string& error() const { return error_; }
@@ -41,6 +45,7 @@ class AudioKeySource final : public KeySource {
   const MonotonicClock& clock_;
   std::optional<double> tone_hz_;
   AudioPacing pacing_;
+  UserNotices& notices_;
   std::string error_;
   int sample_rate_hz_ = 0;
   std::uint64_t block_ns_ = 0;
@@ -51,6 +56,7 @@ class AudioKeySource final : public KeySource {
   std::atomic<std::uint64_t> samples_heard_{0};  // heard_, once reported
   SourceClock sample_clock_{1};                  // the samples heard, on the machine clock
   bool pitch_said_ = false;
+  bool no_tone_said_ = false;
   SdlAudioDevice device_;  // closed first, while what its callback uses is still there
 };
 

@@ -47,25 +47,50 @@ bool same_picture(const Screen& a, const Screen& b) {
          (a.mode == VideoMode::Text || a.pixels == b.pixels);
 }
 
-// The game port works whichever window has the focus, and so does the hand key.
-Uint32 with_background_joystick(Uint32 flags) {
+bool is_set(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// With no display SDL would try every video driver it has, and the Wayland library
+// prints its own complaint (XDG_RUNTIME_DIR) on the way, before the program could say
+// a word. A driver asked for by name is left to SDL.
+void ask_for_a_display() {
+  if (is_set("SDL_VIDEODRIVER")) return;
+  const bool wayland = is_set("WAYLAND_DISPLAY");
+  if (!wayland && !is_set("DISPLAY")) throw std::runtime_error("cannot open a window: no display");
+  if (!wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+}
+
+// What SDL's video needs to know before it starts.
+Uint32 video_flags(const SdlHostConfig& config) {
+  ask_for_a_display();
+  // The desktop matches the window to its menu entry by this class (X11's WM_CLASS,
+  // Wayland's app id); SDL reads it when its video starts.
+  if (!config.window_class.empty()) {
+    setenv("SDL_VIDEO_X11_WMCLASS", config.window_class.c_str(), 1);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", config.window_class.c_str(), 1);
+  }
+  // The game port works whichever window has the focus, and so does the hand key.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-  return flags;
+  return SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK;
 }
 
 }  // namespace
 
 SdlHost::SdlHost(const SdlHostConfig& config)
-    : video_(with_background_joystick(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK)),
+    : video_(video_flags(config)),
       tell_user_(config.tell_user),
-      stop_signal_(config.stop_signal) {
+      stop_signal_(config.stop_signal),
+      typed_replies_(config.typed_replies) {
   // With no display SDL quietly falls back to a driver that shows nothing, and the
   // program would wait for a user who cannot see it; only a driver asked for by name
   // (as the tests do) may be one of those.
   const std::string_view driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
-  if (std::getenv("SDL_VIDEODRIVER") == nullptr && (driver == "offscreen" || driver == "dummy")) {
+  if (!is_set("SDL_VIDEODRIVER") && (driver == "offscreen" || driver == "dummy")) {
     throw std::runtime_error("cannot open a window: no display");
   }
+  title_ = config.title;
   window_ = std::make_unique<SdlWindow>(config.title, config.scale);
   std::string audio_failure;
   if (config.sound || config.microphone || config.hand_keys.audio) {
@@ -112,7 +137,7 @@ void SdlHost::open_hand_keys(const SdlHostConfig& config) {
   for (const HandKeyInputs::Serial& serial : keys.serial) {
     try {
       key_sources_.push_back(std::make_unique<SerialKeySource>(hand_key_, clock_, open_serial_lines(serial.device),
-                                                               serial.input, "serial " + serial.device));
+                                                               serial.input, "serial " + serial.device, key_notices_));
     } catch (const SerialLinesError& failure) {
       warnings_ += std::string("no serial key: ") + failure.what() + "\n";
     }
@@ -132,7 +157,8 @@ void SdlHost::open_hand_keys(const SdlHostConfig& config) {
     std::unique_ptr<AudioKeySource> source;
     {
       const QuietAudioLibraries quiet;
-      source = std::make_unique<AudioKeySource>(hand_key_, clock_, keys.audio_tone_hz, config.audio_pacing);
+      source =
+          std::make_unique<AudioKeySource>(hand_key_, clock_, keys.audio_tone_hz, config.audio_pacing, key_notices_);
     }
     if (source->is_open()) {
       key_sources_.push_back(std::move(source));
@@ -246,6 +272,12 @@ std::uint8_t SdlHost::microphone_sample(std::uint64_t at_ns) {
 }
 
 void SdlHost::reply_wanted(Pc& pc) {
+  if (!typed_replies_.empty()) {
+    for (const char character : typed_replies_.front())
+      keys_.push_back(KeyStroke{static_cast<std::uint8_t>(character)});
+    keys_.push_back(key_enter);
+    typed_replies_.pop_front();
+  }
   screen_ = &pc.screen();
   redraw_wanted_ = true;
   next_frame_ns_ = 0;
@@ -288,6 +320,10 @@ void SdlHost::pump_events() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) handle(event, at_ns);
   if (pc_ != nullptr) deliver_break(*pc_);
+  for (const UserNotice& notice : key_notices_.take()) {
+    tell_user(notice.line);
+    if (!notice.title_note.empty()) window_->set_title(title_ + " (" + notice.title_note + ")");
+  }
 }
 
 void SdlHost::handle(const SDL_Event& event, std::uint64_t received_ns) {
@@ -305,9 +341,10 @@ void SdlHost::handle(const SDL_Event& event, std::uint64_t received_ns) {
   switch (event.type) {
     case SDL_QUIT:
       break_wanted_ = true;
+      window_closed_ = true;
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) break_wanted_ = true;
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) break_wanted_ = window_closed_ = true;
       redraw_wanted_ = true;
       break;
     case SDL_KEYDOWN:

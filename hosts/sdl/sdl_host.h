@@ -27,6 +27,7 @@
 #include "hosts/sdl/sdl_window.h"
 #include "hosts/sdl/serial_lines.h"
 #include "hosts/sdl/source_clock.h"
+#include "hosts/sdl/user_notices.h"
 #include "hosts/sdl/x11_event_time.h"
 #include "pc/host.h"
 #include "pc/key_stroke.h"
@@ -50,6 +51,8 @@ struct HandKeyInputs {
 
 struct SdlHostConfig {
   std::string title = "fistlab";
+  // The window's class, by which the desktop tells the programs apart; empty: SDL's.
+  std::string window_class;
   int scale = 0;  // 0: the largest integer scale that fits the display
   bool sound = true;
   bool microphone = true;
@@ -58,6 +61,8 @@ struct SdlHostConfig {
   HandKeyInputs hand_keys{};
   // Where the lines for the user's terminal go (see Host::tell_user); none: dropped.
   std::function<void(std::string_view)> tell_user;
+  // Replies typed for the user, one each time the program asks, before the keyboard's.
+  std::deque<std::string> typed_replies{};
   // A signal number that a handler sets (SIGTERM, SIGHUP, SIGINT): once it is not 0
   // the program ends as when the window is closed. None: SDL's own handling.
   const volatile std::sig_atomic_t* stop_signal = nullptr;
@@ -96,7 +101,12 @@ class SdlHost final : public Host {
   // What could not be opened (sound output, microphone, a hand-key source), one line
   // each, naming it and why.
   const std::string& warnings() const { return warnings_; }
+  // Whether any of the hand-key sources asked for could be opened.
+  bool has_hand_key() const { return !key_sources_.empty(); }
   SdlWindow& window() { return *window_; }
+  // Whether the window was closed (or the process asked to end), not the program
+  // broken off from the keyboard.
+  bool window_closed() const { return window_closed_ || stop_signalled(); }
   // Null when the sound output could not be opened.
   const SdlSpeakerOutput* speaker_output() const { return speaker_.get(); }
   // Looks at SDL's events now, whatever the pacing.
@@ -138,6 +148,8 @@ class SdlHost final : public Host {
 
   Pc* pc_ = nullptr;
   HandKeyTimeline hand_key_;
+  std::string title_;
+  UserNotices key_notices_;  // from the key sources' threads; outlives them
   std::vector<std::unique_ptr<KeySource>> key_sources_;
   std::optional<std::uint32_t> x_event_time_;  // of the raw X event just handed over
   MillisecondSourceClock x_clock_;
@@ -146,6 +158,8 @@ class SdlHost final : public Host {
   std::uint64_t x_probed_ns_ = 0;
   std::deque<KeyStroke> keys_;  // typed, not yet in the PC's keyboard buffer
   bool break_wanted_ = false;
+  bool window_closed_ = false;
+  std::deque<std::string> typed_replies_;
   std::uint8_t last_scan_code_ = 0;  // of the key whose text input comes next
   bool keyboard_is_hand_key_ = true;
   bool last_key_is_hand_key_ = false;  // its text is typed only while a reply is typed

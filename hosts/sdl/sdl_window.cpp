@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "hosts/sdl/sdl_failure.h"
+#include "hosts/sdl/window_icon.h"
 
 namespace pc {
 namespace {
@@ -48,8 +49,9 @@ void start_no_software_gl_threads() {
 
 SdlWindow::SdlWindow(const std::string& title, int scale) {
   window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, graphics_width,
-                                 frame_height_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+                                 frame_height_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
   if (window_ == nullptr) throw sdl_failure("cannot open a window");
+  set_icon();
   start_no_software_gl_threads();
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
   if (renderer_ != nullptr && renders_gl_on_the_cpu(renderer_.get())) {
@@ -66,7 +68,21 @@ SdlWindow::SdlWindow(const std::string& title, int scale) {
   SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
   scale_ = scale > 0 ? scale : sizes().back();
   apply_size();
+  // Shown once it has its icon and size, so the desktop sees them from the start.
+  SDL_ShowWindow(window_.get());
 }
+
+void SdlWindow::set_icon() {
+  // SDL copies the pixels; the surface only lends them.
+  void* pixels = const_cast<std::uint32_t*>(window_icon_argb.data());
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, window_icon_size, window_icon_size, 32,
+                                                         window_icon_size * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (icon == nullptr) return;
+  SDL_SetWindowIcon(window_.get(), icon);
+  SDL_FreeSurface(icon);
+}
+
+void SdlWindow::set_title(const std::string& title) { SDL_SetWindowTitle(window_.get(), title.c_str()); }
 
 std::uint32_t SdlWindow::id() const { return SDL_GetWindowID(window_.get()); }
 
@@ -154,15 +170,26 @@ void SdlWindow::show(const Screen& screen, bool cursor_lit) {
   } else {
     picture = render_picture(screen);
   }
-  if (picture.height != frame_height_) {
-    frame_height_ = picture.height;
-    apply_size();
-  }
   frame_.resize(picture.pixels.size());
   std::transform(picture.pixels.begin(), picture.pixels.end(), frame_.begin(),
                  [](std::uint8_t colour) { return palette_rgb[colour & 15u]; });
-  const SDL_Rect source{0, 0, picture.width, picture.height};
-  SDL_UpdateTexture(texture_.get(), &source, frame_.data(), picture.width * static_cast<int>(sizeof(std::uint32_t)));
+  present_frame();
+}
+
+void SdlWindow::show_frame(std::vector<std::uint32_t> frame) {
+  frame_ = std::move(frame);
+  present_frame();
+}
+
+void SdlWindow::present_frame() {
+  const int picture_width = graphics_width;
+  const int picture_height = static_cast<int>(frame_.size()) / picture_width;
+  if (picture_height != frame_height_) {
+    frame_height_ = picture_height;
+    apply_size();
+  }
+  const SDL_Rect source{0, 0, picture_width, picture_height};
+  SDL_UpdateTexture(texture_.get(), &source, frame_.data(), picture_width * static_cast<int>(sizeof(std::uint32_t)));
 
   int width = 0;
   int height = 0;
@@ -171,7 +198,7 @@ void SdlWindow::show(const Screen& screen, bool cursor_lit) {
   // The whole-scale picture is drawn first, so that switching back to the window
   // leaves nothing of it to keep.
   SDL_Texture* whole =
-      placement.smoothed ? scaled_texture(picture.width * placement.drawn_scale, picture.height * placement.drawn_scale)
+      placement.smoothed ? scaled_texture(picture_width * placement.drawn_scale, picture_height * placement.drawn_scale)
                          : nullptr;
   if (whole != nullptr && SDL_SetRenderTarget(renderer_.get(), whole) == 0) {
     SDL_RenderCopy(renderer_.get(), texture_.get(), &source, nullptr);

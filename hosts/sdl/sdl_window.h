@@ -25,11 +25,14 @@ class SdlWindow {
 
   // Draws the screen; `cursor_lit` is the blink phase of a visible cursor.
   void show(const Screen& screen, bool cursor_lit);
+  // Draws a picture of 640 x (size / 640) pixels, 0xRRGGBB each.
+  void show_frame(std::vector<std::uint32_t> frame);
   // The next size that fits: the whole scales, then (on a display too small for scale
   // 2) the largest that fits; back to scale 1 after the largest.
   void next_size();
   // Fullscreen on the window's display, or back to the window.
   void toggle_fullscreen();
+  void set_title(const std::string& title);
   std::uint32_t id() const;
   SDL_Window* sdl_window() { return window_.get(); }
   SDL_Renderer* sdl_renderer() { return renderer_.get(); }
@@ -39,6 +42,9 @@ class SdlWindow {
  private:
   // The sizes F11 steps through on the window's display, as scales of the picture.
   std::vector<double> sizes() const;
+  void set_icon();
+  // Draws frame_ in the window.
+  void present_frame();
   int display() const;
   void apply_size();
   // The picture's place in the window's drawing area of `width` x `height`.

@@ -1,14 +1,19 @@
 #include "hosts/sdl/serial_key_source.h"
 
 #include <chrono>
-#include <cstdio>
 #include <utility>
 
 namespace pc {
 
 SerialKeySource::SerialKeySource(HandKeyTimeline& timeline, const MonotonicClock& clock,
-                                 std::unique_ptr<SerialLines> lines, SerialInput input, std::string name)
-    : KeySource(timeline), clock_(clock), lines_(std::move(lines)), input_(input), name_(std::move(name)) {
+                                 std::unique_ptr<SerialLines> lines, SerialInput input, std::string name,
+                                 UserNotices& notices)
+    : KeySource(timeline),
+      clock_(clock),
+      lines_(std::move(lines)),
+      input_(input),
+      name_(std::move(name)),
+      notices_(notices) {
   lines_->raise_outputs();
   // A line that reads badly now is named by the caller, before the thread starts.
   lines_->read_inputs();
@@ -24,7 +29,7 @@ void SerialKeySource::poll(const std::stop_token& stop) {
       now_down = lines_->read_inputs().on(input_);
     } catch (const SerialLinesError& failure) {
       if (down) report(KeyState::Up, clock_.now_ns());
-      std::fprintf(stderr, "fistlab: the %s key stopped: %s\n", name_.c_str(), failure.what());
+      notices_.post({"the " + name_ + " key stopped: " + failure.what()});
       // Closed at once, so a port that comes back under the same name is free for others.
       lines_.reset();
       return;

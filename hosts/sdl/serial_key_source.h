@@ -11,14 +11,15 @@
 #include "hosts/sdl/key_source.h"
 #include "hosts/sdl/monotonic_clock.h"
 #include "hosts/sdl/serial_lines.h"
+#include "hosts/sdl/user_notices.h"
 
 namespace pc {
 
 class SerialKeySource final : public KeySource {
  public:
-  // `name`: how the source is named in a message.
+  // `name`: how the source is named in a message; `notices`: where it goes.
   SerialKeySource(HandKeyTimeline& timeline, const MonotonicClock& clock, std::unique_ptr<SerialLines> lines,
-                  SerialInput input, std::string name);
+                  SerialInput input, std::string name, UserNotices& notices);
 
   static constexpr std::uint64_t poll_interval_ns = 1'000'000;
 
@@ -29,6 +30,7 @@ class SerialKeySource final : public KeySource {
   std::unique_ptr<SerialLines> lines_;
   SerialInput input_;
   std::string name_;
+  UserNotices& notices_;
   std::jthread poller_;
 };
 

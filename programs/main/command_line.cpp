@@ -30,6 +30,11 @@ std::optional<int> Command::parse(int argc, const char* const* argv) {
   return std::nullopt;
 }
 
+std::string Command::Formatter::make_usage(const CLI::App* app, std::string name) const {
+  if (usage.empty()) return CLI::Formatter::make_usage(app, std::move(name));
+  return get_label("Usage") + ": " + usage + "\n";
+}
+
 std::optional<std::string> Command::extras_problem() const {
   const std::vector<std::string> extras = app_.remaining();
   if (extras.empty()) return std::nullopt;
@@ -38,6 +43,7 @@ std::optional<std::string> Command::extras_problem() const {
   const std::vector<const CLI::Option*> positionals =
       app_.get_options([](const CLI::Option* option) { return option->get_positional(); });
   if (positionals.empty()) return "unexpected argument \"" + first + "\"";
+  if (positionals.size() > 1) return "one argument too many: \"" + first + "\"";
   std::string what = positionals.front()->get_name();
   for (char& c : what) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return "more than one " + what + " given (\"" + first + "\" too)";

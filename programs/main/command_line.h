@@ -43,11 +43,19 @@ class Command {
   // Says what is wrong with the command line, and its usage, on stderr; returns 2.
   int refuse(std::string_view message) const;
 
+  // The usage line in the command's own words (after "usage: "), in place of the
+  // one made from the options.
+  void set_usage(std::string usage) { formatter_->usage = std::move(usage); }
+
  private:
+  struct Formatter : CLI::Formatter {
+    std::string usage;
+    std::string make_usage(const CLI::App* app, std::string name) const override;
+  };
   std::optional<std::string> extras_problem() const;
 
   CLI::App app_;
-  std::shared_ptr<CLI::Formatter> formatter_ = std::make_shared<CLI::Formatter>();
+  std::shared_ptr<Formatter> formatter_ = std::make_shared<Formatter>();
 };
 
 }  // namespace command_line

@@ -1,22 +1,27 @@
 // fistlab: runs one of the six programs in a real window.
+#include <cstdlib>
 #include <ctime>
+#include <deque>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
 #include "console/console_error.h"
 #include "console/program_run.h"
+#include "hosts/sdl/closing_screen.h"
 #include "hosts/sdl/key_inputs_listing.h"
 #include "hosts/sdl/sdl_host.h"
 #include "pc/pc.h"
 #include "programs/main/command_line.h"
 #include "programs/main/key_source_choice.h"
 #include "programs/main/stop_signals.h"
+#include "programs/main/window_ending.h"
 #include "programs/program_table.h"
 #include "programs/user_folder.h"
 
@@ -70,7 +75,7 @@ std::string help_footer() {
       "     SIGTERM, SIGHUP or SIGINT\n"
       "  1  the program ended with an error (its number, meaning and file on stderr), or\n"
       "     its folder could not be made\n"
-      "  2  a bad command line\n"
+      "  2  a bad command line, or none of the --key sources could be opened\n"
       "  3  no display: no window can be opened\n";
   return text;
 }
@@ -146,13 +151,6 @@ double local_seconds_since_midnight() {
   return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
 }
 
-// After an unhandled error the window keeps its last picture, with the "Error" line,
-// until the user presses a key or closes it.
-void wait_for_any_key(pc::Pc& machine) {
-  while (!machine.break_requested() && !machine.pop_key()) {
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -167,8 +165,11 @@ int main(int argc, char** argv) {
   if (options.program.empty()) return command.refuse("no program given");
   const programs::ProgramEntry* entry = programs::find_program(options.program);
   if (entry == nullptr) return command.refuse("there is no program called \"" + options.program + "\"");
+  bool folder_made = false;
   if (!options.dir) {
     try {
+      std::error_code missing;
+      folder_made = !std::filesystem::exists(programs::default_folder_location(), missing);
       options.dir = programs::default_program_folder("fistlab", std::cerr);
     } catch (const programs::UserFolderError& failure) {
       std::cerr << "fistlab: " << failure.what() << "\n";
@@ -179,36 +180,69 @@ int main(int argc, char** argv) {
   if (!std::filesystem::is_directory(*options.dir, error))
     return command.refuse(options.dir->string() + ": no such folder");
 
-  pc::SdlHostConfig config;
-  config.title = "fistlab - " + std::string(entry->title);
-  config.scale = options.scale;
-  config.hand_keys = hand_keys_of(options.keys);
-  config.sound = entry->sound.speaker;
-  config.microphone = entry->sound.sound_card;
-  config.tell_user = [](std::string_view line) { std::cerr << "fistlab: " << line << "\n" << std::flush; };
+  const char* home = std::getenv("HOME");
+  programs::WindowRun run{
+      .entry = entry, .folder = std::filesystem::absolute(*options.dir).lexically_normal(), .folder_made = folder_made};
+  std::deque<std::string> typed_replies;
   // Before SDL starts, which then leaves SIGINT and SIGTERM to these handlers.
   command_line::catch_stop_signals();
-  config.stop_signal = &command_line::stop_signal();
-  std::optional<pc::SdlHost> host;
-  try {
-    host.emplace(config);
-  } catch (const std::runtime_error& failure) {
-    std::cerr << "fistlab: " << failure.what() << "\n";
-    return exit_no_window;
-  }
-  std::cerr << host->warnings();
+  const auto stopped = [] { return command_line::stop_signal() != 0; };
+  for (bool first = true;; first = false) {
+    pc::SdlHostConfig config;
+    config.title = programs::window_title(*run.entry, run.folder, home);
+    config.window_class = "fistlab-" + std::string(run.entry->name);
+    config.scale = options.scale;
+    config.hand_keys = hand_keys_of(options.keys);
+    config.sound = run.entry->sound.speaker;
+    config.microphone = run.entry->sound.sound_card;
+    config.typed_replies = std::exchange(typed_replies, {});
+    config.stop_signal = &command_line::stop_signal();
+    config.tell_user = [&run](std::string_view line) {
+      std::cerr << "fistlab: " << line << "\n" << std::flush;
+      programs::take_told_line(run, line);
+    };
+    std::optional<pc::SdlHost> host;
+    try {
+      host.emplace(config);
+    } catch (const std::runtime_error& failure) {
+      std::cerr << "fistlab: " << failure.what() << "\n";
+      return first ? exit_no_window : 1;
+    }
+    std::cerr << host->warnings();
+    // A recorder without a key records nothing: said, and not started.
+    if (!host->has_hand_key()) {
+      std::cerr << "fistlab: no hand key: none of the key sources asked for could be opened\n";
+      return command_line::bad_command_line;
+    }
 
-  pc::PcConfig pc_config;
-  pc_config.current_directory = std::filesystem::absolute(*options.dir);
-  pc_config.start_seconds_since_midnight = local_seconds_since_midnight();
-  pc::Pc machine(*host, pc_config);
-  host->attach(machine);
-  console::Console console(machine);
-  const console::RunOutcome outcome = console::run_program(console, entry->main);
-  const std::optional<int> ending_error = console.ending_error();
-  if (!ending_error) return 0;
-  std::cerr << "fistlab: " << entry->title << " ended with "
-            << console::ending_error_text(*ending_error, console.ending_error_file()) << "\n";
-  if (outcome == console::RunOutcome::Error) wait_for_any_key(machine);
-  return 1;
+    pc::PcConfig pc_config;
+    pc_config.current_directory = run.folder;
+    pc_config.start_seconds_since_midnight = local_seconds_since_midnight();
+    pc::Pc machine(*host, pc_config);
+    host->attach(machine);
+    console::Console console(machine);
+    const console::RunOutcome outcome = console::run_program(console, run.entry->main);
+    run.ending_error = console.ending_error();
+    run.ending_error_file = console.ending_error_file();
+    run.broken_off = outcome == console::RunOutcome::Break;
+    if (run.ending_error) {
+      std::cerr << "fistlab: " << run.entry->title << " ended with "
+                << console::ending_error_text(*run.ending_error, run.ending_error_file) << "\n";
+    }
+    const int status = run.ending_error ? 1 : 0;
+    if (host->window_closed()) return status;
+
+    const pc::ClosingChoice choice =
+        pc::show_closing_screen(host->window(), programs::closing_screen_for(run, home), stopped);
+    host.reset();
+    if (choice == pc::ClosingChoice::Close) return status;
+    if (choice == pc::ClosingChoice::Enter) {
+      // The analyzer of what was just saved, in its folder, with the recording's name typed at its first question.
+      const std::filesystem::path recording = *programs::recording_to_analyse(run);
+      run.entry = programs::analyzer_of(*run.entry);
+      run.folder = recording.parent_path();
+      typed_replies.push_back(recording.filename().string());
+    }
+    run = programs::WindowRun{.entry = run.entry, .folder = run.folder};
+  }
 }

@@ -16,10 +16,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// No answer of the analyzer's dialogue is meant to be this large: a larger one is a
+// slip that would decode everything as one class.
+constexpr float largestAnswer = 100000;
+
 std::optional<float> positiveFrom(std::string_view text) {
   float value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !(value > 0)) return std::nullopt;
+  if (error != std::errc() || end != text.data() + text.size() || !(value > 0) || !(value <= largestAnswer)) {
+    return std::nullopt;
+  }
   return value;
 }
 
@@ -63,16 +69,18 @@ void addOptions(command_line::Command& command, report::ReportOptions& options) 
       "  0  every recording was reported and every file written\n"
       "  1  a recording could not be analysed (the error's number, meaning and file on\n"
       "     stderr) or a file could not be written; the others are still reported\n"
-      "  2  a bad command line, or a text file that cannot be read\n");
+      "  2  a bad command line, or a text or practice log that cannot be read or sent\n");
   app.add_option("FILE.DAT", options.recordings,
                  "Recordings (AM-*.DAT or IM-*.DAT), or wire-program recordings (.json) with a section per station")
-      ->required()
       ->type_name("");
   CLI::Option* const textFile =
       app.add_option("--text", options.textFile, "A file with the text that was meant to be sent")->type_name("FILE");
   CLI::Option* const textString =
       app.add_option("--text-string", options.text, "The text that was meant to be sent")->type_name("TEXT");
   textFile->excludes(textString);
+  app.add_option("--texts", options.textsLog,
+                 "A practice log: lines of recording,text,date (the recordings when none is given)")
+      ->type_name("FILE");
   app.add_option("--settings", options.settingsFile,
                  "The settings file (default: AM-UNITS.DTA or IM-UNITS.DTA beside the recording, else the kit's)")
       ->type_name("FILE");
@@ -87,7 +95,8 @@ void addOptions(command_line::Command& command, report::ReportOptions& options) 
                        "Separate the classes by element length (L, the default) or by the gap method (G)")
       ->type_name("L|G");
   const auto number = [&](const std::string& name, std::optional<float>& target, const std::string& help) {
-    command.add_read_option(name, target, given(positiveFrom), "is not a number above 0", help)->type_name("X");
+    command.add_read_option(name, target, given(positiveFrom), "is not a number above 0 and at most 100000", help)
+        ->type_name("X");
   };
   number("--mark-ratio", options.choices.markDifferenceRatio, "The mark difference ratio of the gap method");
   number("--space-ratio", options.choices.spaceDifferenceRatio, "The space difference ratio of the gap method");
@@ -96,8 +105,13 @@ void addOptions(command_line::Command& command, report::ReportOptions& options) 
   number("--farnsworth", options.choices.farnsworthRatio, "The Farnsworth extra spacing ratio");
   number("--element-ms", options.choices.elementMs, "The element width in ms to start from");
   app.add_option("--json", options.json, "Write the figures as JSON")->type_name("OUT");
+  app.add_option("--json-lines", options.jsonLines, "Write the figures as JSON Lines, one recording a line")
+      ->type_name("OUT");
   app.add_option("--csv", options.csv, "Write one row per element as CSV")->type_name("OUT");
-  app.add_option("--html", options.html, "Write one self-contained HTML page")->type_name("OUT");
+  app.add_option("--html", options.html,
+                 "Write one self-contained HTML page; for several recordings an index, with a page per recording in "
+                 "the folder OUT without .html")
+      ->type_name("OUT");
   app.add_option("--pictures", options.pictures, "Write the histogram pictures and the trace into this folder")
       ->type_name("DIR");
   app.add_option("--progress", options.progress, "Write the progress page, and its CSV beside it")
@@ -114,9 +128,12 @@ int main(int argc, char** argv) {
   options.kitDirectory = kitDirectory();
   addOptions(command, options);
   if (const std::optional<int> status = command.parse(argc, argv)) return *status;
+  if (options.recordings.empty() && !options.textsLog) {
+    return command.refuse("name the recordings (FILE.DAT ...) or a practice log (--texts)");
+  }
   const bool gapRatios = options.choices.markDifferenceRatio || options.choices.spaceDifferenceRatio;
   if (gapRatios && options.choices.separation != "G") {
     return command.refuse("--mark-ratio and --space-ratio belong to the gap method: give --separation G");
   }
-  return report::runReport(options, std::cerr);
+  return report::runReport(options, std::cerr, std::cout);
 }

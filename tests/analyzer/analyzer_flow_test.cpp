@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <ostream>
 
 #include "console/console.h"
 #include "console/program_run.h"
@@ -94,6 +95,9 @@ struct ErrorCase {
   std::vector<std::string> files;
   std::vector<std::string> replies;
 };
+
+// Its name, where gtest would print the bytes of the case.
+void PrintTo(const ErrorCase& value, std::ostream* out) { *out << value.name; }
 
 class AnalyzerFileErrors : public testing::TestWithParam<ErrorCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "tests/analyzer/duration_list_of.h"
@@ -43,6 +44,9 @@ struct GapCase {
   std::vector<int> borders;  // the first borders, however many the case checks
   int listed;
 };
+
+// Its name, where gtest would print the bytes of the case.
+void PrintTo(const GapCase& value, std::ostream* out) { *out << value.name; }
 
 class GapBorders : public testing::TestWithParam<GapCase> {};
 

@@ -72,6 +72,7 @@ TEST(WireRecordingTest, AMalformedLineIsNamed) {
   const std::string good = "{\"ts\": 1, \"s\": \"A\", \"c\": [-300, 80]}\n";
   const std::vector<std::pair<std::string, std::string>> cases{
       {"{\"ts\": 2, \"s\": \"A\", c: [80]}", "not valid JSON (column 21: syntax error"},
+      {"{\"ts\": 1e400, \"s\": \"A\", \"c\": [80]}", "not valid JSON (number overflow parsing '1e400')"},
       {"[80, -80]", "not a JSON object"},
       {"{\"ts\": 2, \"s\": \"A\"}", "no code (\"c\")"},
       {"{\"ts\": 2, \"s\": \"A\", \"c\": 80}", "the code (\"c\") is not a list"},
@@ -117,6 +118,12 @@ TEST(WireRecordingTest, ARecordingIsWrittenOnePacketAWordBetweenTheLatchMarkers)
             "{\"ts\": 3453, \"w\": 7, \"s\": \"ES, \\\"Ed\\\"\", \"o\": 1, \"c\": [-367, 80, -80, 80, -366, 80]}\n"
             "{\"ts\": 3753, \"w\": 7, \"s\": \"ES, \\\"Ed\\\"\", \"o\": 1, \"c\": [-300, 1]}\n");
   EXPECT_EQ(stationsOf(text), (Stations{{"ES, \"Ed\"", values}}));
+}
+
+TEST(WireRecordingTest, AMarkTheMarkersWouldTakeIsWrittenAsTheShortestOther) {
+  const std::string text =
+      wireRecordingText(Values{1, -80, 2, -80, 3, -80}, morse::CodeForm::American, {.station = "A"});
+  EXPECT_EQ(stationsOf(text), (Stations{{"A", {3, -80, 3, -80, 3, -80}}})) << text;
 }
 
 TEST(WireRecordingTest, AClosingSpaceOfNothingComesBack) {

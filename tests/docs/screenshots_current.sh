@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# The README's pictures are what scripts/screenshots makes with this build: the same
-# pictures, byte for byte, and no other; and every picture the README and the AppStream
-# metadata show is one of them.
+# The README's pictures are what scripts/screenshots makes with this build, byte for
+# byte, and every picture the README and the AppStream metadata show is one of them.
 #   screenshots_current.sh SOURCE_TREE BUILD_DIR
 set -euo pipefail
 source_tree=$1
@@ -9,14 +8,12 @@ build=$2
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 "$source_tree/scripts/screenshots" --tools "$build" --out "$out/made" >"$out/log" 2>&1 || { cat "$out/log" >&2; exit 1; }
-(cd "$source_tree/docs" && ls -- *.png) >"$out/committed.txt"
-(cd "$out/made" && ls -- *.png) >"$out/made.txt"
-diff -u "$out/committed.txt" "$out/made.txt" ||
-  { echo "the pictures in docs/ (-) are not those scripts/screenshots makes (+)" >&2; exit 1; }
+# docs/ holds other pictures too (the report's pages, taken in a browser).
 stale=0
-while read -r picture; do
-  cmp -s "$source_tree/docs/$picture" "$out/made/$picture" || { echo "docs/$picture is stale" >&2; stale=1; }
-done <"$out/committed.txt"
+for made in "$out"/made/*.png; do
+  picture=$(basename "$made")
+  cmp -s "$source_tree/docs/$picture" "$made" || { echo "docs/$picture is stale or missing" >&2; stale=1; }
+done
 [ $stale = 0 ] || { echo "scripts/screenshots remakes them" >&2; exit 1; }
 for page in README.md packaging/metainfo.xml.in; do
   for picture in $(grep -o 'docs/[A-Za-z0-9_-]*\.png' "$source_tree/$page" | sort -u); do

@@ -15,9 +15,17 @@ chmod 755 "$scratch"
 lintian --fail-on error,warning --tag-display-limit 0 "$deb" 2>/dev/null ||
   { echo "check_package: lintian reports errors or warnings" >&2; exit 1; }
 
-dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | sed 's|^\./|/|' | LC_ALL=C sort >"$scratch/files.txt"
+dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | sed 's|^\./|/|' | LC_ALL=C sort >"$scratch/packaged.txt"
+# The docs/ pages and pictures go as they are in the tree; every other file is listed.
+docs=/usr/share/doc/fistlab/docs/
+grep -v "^$docs" "$scratch/packaged.txt" >"$scratch/files.txt" || true
 if ! diff -u "$here/files.txt" "$scratch/files.txt"; then
   echo "check_package: the package's files differ from tests/package/files.txt (- expected, + packaged)" >&2
+  exit 1
+fi
+(cd "$here/../../docs" && ls -- *.md *.png) | sed "s|^|$docs|" | LC_ALL=C sort >"$scratch/docs.txt"
+if ! grep "^$docs" "$scratch/packaged.txt" | diff -u "$scratch/docs.txt" -; then
+  echo "check_package: the package's docs/ differ from the tree's (- tree, + packaged)" >&2
   exit 1
 fi
 

@@ -82,25 +82,43 @@ expect_in "ENTER WORD SPACE BOUNDARY" current.txt
 ! grep -q "your files are in" current.err || fail "the source-tree build named a folder of its own"
 
 # A HOME that cannot be written, and a folder that cannot: the message and exit 1.
-# Root writes anywhere, so these run as nobody then.
+# Root writes anywhere, so these run as nobody then, on a copy of the installed tree in
+# a scratch folder of the system's temporary folder: the build tree may lie where
+# nobody cannot reach (a checkout in a folder of mode 700).
 as_user=()
-[ "$(id -u)" = 0 ] && as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-mkdir read-only-home read-only-folder-home
-mkdir -p read-only-folder-home/.local/share/fistlab
-chmod 555 read-only-home read-only-folder-home/.local/share/fistlab
-for command in fistlab-run fistlab; do
-  [ -x "$installed/$command" ] || continue
-  status=0
-  HOME=$scratch/read-only-home ${as_user[@]+"${as_user[@]}"} "$installed/$command" varnost 2>ro.err >/dev/null ||
-    status=$?
-  expect_status 1 $status "$command with a read-only HOME"
-  expect_in "$command: cannot create the folder $scratch/read-only-home/.local/share/fistlab: Permission denied" ro.err
-  status=0
-  HOME=$scratch/read-only-folder-home ${as_user[@]+"${as_user[@]}"} "$installed/$command" varnost 2>ro.err \
-    >/dev/null || status=$?
-  expect_status 1 $status "$command with a read-only folder"
-  expect_in "$command: cannot write in the folder $scratch/read-only-folder-home/.local/share/fistlab" ro.err
-done
+unwritable=$scratch
+unwritable_bin=$installed
+if [ "$(id -u)" = 0 ]; then
+  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  unwritable=$(mktemp -d "${TMPDIR:-/tmp}/fistlab-nobody.XXXXXX")
+  trap 'chmod -R u+w "$scratch" "$unwritable"; rm -rf "$scratch" "$unwritable"' EXIT
+  chmod 755 "$unwritable"
+  cp -R "$installed/.." "$unwritable/prefix"
+  unwritable_bin=$unwritable/prefix/$(basename "$installed")
+  if ! "${as_user[@]}" test -x "$unwritable_bin/fistlab-run"; then
+    echo "installed_copy: SKIPPED the unwritable folders: nobody cannot reach $unwritable" >&2
+    unwritable_bin=""
+  fi
+fi
+if [ -n "$unwritable_bin" ]; then
+  mkdir "$unwritable/read-only-home" "$unwritable/read-only-folder-home"
+  mkdir -p "$unwritable/read-only-folder-home/.local/share/fistlab"
+  chmod 555 "$unwritable/read-only-home" "$unwritable/read-only-folder-home/.local/share/fistlab"
+  for command in fistlab-run fistlab; do
+    [ -x "$unwritable_bin/$command" ] || continue
+    status=0
+    HOME=$unwritable/read-only-home ${as_user[@]+"${as_user[@]}"} "$unwritable_bin/$command" varnost 2>ro.err \
+      >/dev/null || status=$?
+    expect_status 1 $status "$command with a read-only HOME"
+    expect_in "$command: cannot create the folder $unwritable/read-only-home/.local/share/fistlab: Permission denied" \
+      ro.err
+    status=0
+    HOME=$unwritable/read-only-folder-home ${as_user[@]+"${as_user[@]}"} "$unwritable_bin/$command" varnost \
+      2>ro.err >/dev/null || status=$?
+    expect_status 1 $status "$command with a read-only folder"
+    expect_in "$command: cannot write in the folder $unwritable/read-only-folder-home/.local/share/fistlab" ro.err
+  done
+fi
 
 # The installed report reads the settings of the kit it ships when the recording has
 # none beside it.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,9 @@ struct ShortRecordingCase {
   const char* name;
   std::vector<std::vector<std::string>> words;
 };
+
+// Its name, where gtest would print the bytes of the case.
+void PrintTo(const ShortRecordingCase& value, std::ostream* out) { *out << value.name; }
 
 class ShortRecordingTest : public ::testing::TestWithParam<ShortRecordingCase> {};
 

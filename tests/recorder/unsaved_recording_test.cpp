@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct KeptCase {
   std::vector<std::string> existing;
   const char* kept;
 };
+
+// Its name, where gtest would print the bytes of the case.
+void PrintTo(const KeptCase& value, std::ostream* out) { *out << value.name; }
 
 class UnsavedRecordingTest : public ::testing::TestWithParam<KeptCase> {};
 
@@ -65,6 +69,9 @@ struct KeyingEndCase {
   Keying ending;  // after the first mark, space and mark
   double maxSeconds = 600;
 };
+
+// Its name, where gtest would print the bytes of the case.
+void PrintTo(const KeyingEndCase& value, std::ostream* out) { *out << value.name; }
 
 class EndWhileKeyingTest : public ::testing::TestWithParam<KeyingEndCase> {};
 

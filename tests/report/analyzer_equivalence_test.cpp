@@ -2,10 +2,14 @@
 // presses Enter at every question.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <ostream>
+#include <regex>
 #include <sstream>
 
 #include "console/number_format.h"
 #include "programs/headless_machine.h"
+#include "report/html_page.h"
 #include "report/report_run.h"
 #include "tests/support/capture_png.h"
 #include "tests/support/scratch_directory.h"
@@ -27,8 +31,52 @@ struct AnalyzerCase {
   std::vector<std::string> answers;
 };
 
+// Its name, where gtest would print the bytes of the case.
+void PrintTo(const AnalyzerCase& value, std::ostream* out) { *out << value.name; }
+
 std::optional<pc::Picture> pictureOf(const std::vector<std::uint8_t>& png) {
   return test_support::decode_capture_png(png);
+}
+
+// The report's picture is the analyzer's screen without its prompt: the two differ
+// only on the text row that shows the prompt.
+void expectSameButThePrompt(const pc::Picture& report, const pc::ScreenCapture& shown, const std::string& prompt) {
+  const std::optional<pc::Picture> screen = pictureOf(shown.png);
+  ASSERT_TRUE(screen);
+  ASSERT_EQ(report.pixels.size(), screen->pixels.size());
+  int promptRow = -1;
+  int row = 0;
+  for (std::size_t start = 0; start < shown.text.size(); ++row) {
+    const std::size_t end = std::min(shown.text.find('\n', start), shown.text.size());
+    if (shown.text.substr(start, end - start).find(prompt) != std::string::npos) promptRow = row;
+    start = end + 1;
+  }
+  ASSERT_GE(promptRow, 0) << prompt;
+  const auto width = static_cast<std::size_t>(report.width);
+  bool promptDiffers = false;
+  for (std::size_t at = 0; at < report.pixels.size(); ++at) {
+    const bool inPrompt = static_cast<int>(at / width) / 16 == promptRow;
+    if (inPrompt) {
+      promptDiffers = promptDiffers || report.pixels[at] != screen->pixels[at];
+    } else if (report.pixels[at] != screen->pixels[at]) {
+      ADD_FAILURE() << prompt << ": the pictures differ at pixel " << at % width << "," << at / width;
+      return;
+    }
+  }
+  EXPECT_TRUE(promptDiffers) << "the prompt \"" << prompt << "\" is in the report's picture";
+}
+
+// The figure table of the page: label to value.
+std::map<std::string, std::string> figureRows(const std::string& page) {
+  std::map<std::string, std::string> rows;
+  const std::regex row(R"re(<tr><td class="t">([^<]*)</td><td>([^<]*)</td></tr>)re");
+  for (std::sregex_iterator r(page.begin(), page.end(), row), end; r != end; ++r) rows.emplace((*r)[1], (*r)[2]);
+  return rows;
+}
+
+// A figure as the screen prints it in the pattern: blanks before it to the pattern's width.
+std::string padded(const std::string& shown, const std::string& pattern) {
+  return std::string(pattern.size() > shown.size() ? pattern.size() - shown.size() : 0, ' ') + shown;
 }
 
 class EquivalenceTest : public testing::TestWithParam<AnalyzerCase> {};
@@ -87,8 +135,41 @@ TEST_P(EquivalenceTest, FiguresAndPicturesAreTheAnalyzersOwn) {
   const std::optional<pc::Picture> overallPicture = pictureOf(r->analysis.overallPicture);
   const std::optional<pc::Picture> wordPicture = pictureOf(r->analysis.wordPictures.front());
   ASSERT_TRUE(overallPicture && wordPicture);
-  EXPECT_EQ(overallPicture->pixels, pictureOf(overallShown->png)->pixels);
-  EXPECT_EQ(wordPicture->pixels, pictureOf(wordShown->png)->pixels);
+  expectSameButThePrompt(*overallPicture, *overallShown, "PRESS ENTER TO CONTINUE");
+  expectSameButThePrompt(*wordPicture, *wordShown, "CHANGE SCALE");
+
+  // Every figure the page calls the analyzer's is the statistics screen's, its sign
+  // and rounding included.
+  const std::map<std::string, std::string> page = figureRows(htmlPage(*r));
+  auto shows = [&](const std::string& label) {
+    const auto found = page.find(label);
+    return found == page.end() ? std::string("(missing)") : found->second;
+  };
+  const std::string weighting = shows("dot weighting");
+  const std::size_t comma = weighting.find(", ");
+  ASSERT_NE(comma, std::string::npos) << weighting;
+  const std::string percent = weighting.substr(comma + 3);
+  EXPECT_NE(t.find("DOT WEIGHTING = " + padded(weighting.substr(0, comma), "##.###") + ",  " + weighting[comma + 2] +
+                   padded(percent, "##.# %")),
+            std::string::npos)
+      << weighting;
+  EXPECT_NE(t.find("DOT AND ELEMENT SPACE AVG = " + padded(shows("dot and element space average (ms)"), "####.#")),
+            std::string::npos);
+  for (const auto& [label, screen] : std::vector<std::pair<std::string, std::string>>{
+           {"dash to dot ratio", "DASH TO DOT RATIO = "},
+           {"letter space to element space", "CHARACTER SPACE TO ELEMENT SPACE RATIO = "},
+           {"word space to element space", "WORD SPACE TO ELEMENT SPACE RATIO = "}}) {
+    const std::string value = shows(label);
+    const std::size_t at = value.find(", no weighting ");
+    ASSERT_NE(at, std::string::npos) << label << ": " << value;
+    EXPECT_NE(t.find(screen + padded(value.substr(0, at), "##.#") +
+                     ",  NO WEIGHTING = " + padded(value.substr(at + 15), "##.#")),
+              std::string::npos)
+        << label << ": " << value;
+  }
+  EXPECT_NE(t.find("DOT SPEED = " + padded(shows("dot speed (per second)"), "##.##") + " PER SEC"), std::string::npos);
+  EXPECT_NE(t.find("CHARACTER SPEED = " + padded(shows("character speed (WPM)"), "###.#") + " WPM"), std::string::npos);
+  EXPECT_NE(t.find(c.wordSpeedLabel + padded(shows("word speed (WPM)"), "###.#") + " WPM"), std::string::npos);
 }
 
 AnalysisChoices gapMethod() {

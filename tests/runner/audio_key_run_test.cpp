@@ -79,6 +79,19 @@ class AudioKeyRun : public ::testing::Test {
                " --events " + (dir_ / "events.txt").string() + " " + key_options);
   }
 
+  // IM-REC.DAT, recorded from the sound file `wav` of PARIS at 40 WPM, holds what
+  // fist-from-audio finds in it, each value within one tick.
+  void expect_recorded_as_found(const std::string& wav) {
+    ASSERT_EQ(run("tools/fist-from-audio " + (dir_ / wav).string() + " " + (dir_ / "IM-FFA.DAT").string()), 0)
+        << stderr_text_;
+    const std::vector<int> recorded = recorded_values(dir_ / "IM-REC.DAT");
+    const std::vector<int> found = recorded_values(dir_ / "IM-FFA.DAT");
+    ASSERT_EQ(recorded.size(), paris_at_40_wpm().size());
+    ASSERT_EQ(found.size(), recorded.size());
+    for (std::size_t i = 0; i < recorded.size(); ++i)
+      EXPECT_LE(std::abs(recorded[i] - found[i]), tick_ms) << "value " << i + 1;
+  }
+
   fs::path dir_;
   std::string stderr_text_;
 };
@@ -93,15 +106,28 @@ TEST_F(AudioKeyRun, QuenlowKeyedByASoundFileStoresWhatFistFromAudioFinds) {
 
   ASSERT_EQ(record("--key audio --microphone " + (dir_ / "keyed.wav").string(), spec.seconds), 0) << stderr_text_;
   EXPECT_NE(stderr_text_.find("Hz (found), delay"), std::string::npos) << stderr_text_;
-  ASSERT_EQ(run("tools/fist-from-audio " + (dir_ / "keyed.wav").string() + " " + (dir_ / "IM-FFA.DAT").string()), 0)
-      << stderr_text_;
+  expect_recorded_as_found("keyed.wav");
+}
 
-  const std::vector<int> recorded = recorded_values(dir_ / "IM-REC.DAT");
-  const std::vector<int> found = recorded_values(dir_ / "IM-FFA.DAT");
-  ASSERT_EQ(recorded.size(), paris_at_40_wpm().size());
-  ASSERT_EQ(found.size(), recorded.size());
-  for (std::size_t i = 0; i < recorded.size(); ++i)
-    EXPECT_LE(std::abs(recorded[i] - found[i]), tick_ms) << "value " << i + 1;
+// At 6 dB the live key used to record nothing: it keys what fist-from-audio finds. A
+// microphone without any keyed tone is said, with how loud it is.
+TEST_F(AudioKeyRun, AWeakToneIsFollowedAndNoToneIsSaid) {
+  const std::vector<tone::KeyEdge> edges = tone::edges_of_durations(paris_at_40_wpm(), 1.0037);
+  tone::KeyedSignalDescription spec;
+  spec.tone_hz = 650;
+  spec.amplitude = 0.1;
+  spec.signal_to_noise_db = 6;
+  spec.seed = 3;
+  spec.seconds = edges.back().at_seconds + 1;
+  tone::write_wav_file(dir_ / "weak.wav", tone::keyed_signal(edges, spec));
+  ASSERT_EQ(record("--key audio --microphone " + (dir_ / "weak.wav").string(), spec.seconds), 0) << stderr_text_;
+  expect_recorded_as_found("weak.wav");
+
+  tone::write_wav_file(dir_ / "noise.wav", tone::keyed_signal({}, spec));
+  ASSERT_EQ(record("--key audio --microphone " + (dir_ / "noise.wav").string(), 3), 0) << stderr_text_;
+  EXPECT_NE(stderr_text_.find("audio key: no keyed tone between 300 and 1500 Hz in the "), std::string::npos)
+      << stderr_text_;
+  EXPECT_NE(stderr_text_.find(" dB of full scale), so the key stays open"), std::string::npos) << stderr_text_;
 }
 
 TEST_F(AudioKeyRun, TheScriptedKeyHeardAsATone) {

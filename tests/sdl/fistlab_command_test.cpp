@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "tests/support/scratch_directory.h"
@@ -13,6 +14,10 @@ struct CommandCase {
   const char* arguments;
   int exit_status;
 };
+
+void PrintTo(const CommandCase& value, std::ostream* out) {
+  *out << "fistlab " << value.arguments << " -> " << value.exit_status;
+}
 
 class FistlabCommandTest : public ::testing::TestWithParam<CommandCase> {};
 
@@ -67,6 +72,25 @@ TEST(FistlabTerminalTest, HelpNamesTheProgramsTheKeysAndTheFolder) {
   }
   const std::string folder = std::filesystem::temp_directory_path().lexically_normal().string();
   EXPECT_NE(text.find("Folder without --dir: " + folder), std::string::npos) << text;
+}
+
+// A window whose every key source fails does not run without a key: it ends with the
+// reasons; with the keyboard among them it runs.
+TEST(FistlabTerminalTest, AWindowWithoutAnyKeyEndsWithTheReasons) {
+  const test_support::ScratchDirectory dir;
+  const std::string fistlab = "cd " + dir.path().string() + " && env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
+                              "ASAN_OPTIONS=detect_leaks=0 " + std::string(FISTLAB_BINARY_DIR) +
+                              "/programs/fistlab quenlow --dir " + FISTLAB_KIT_DIR;
+  const int status = std::system((fistlab + " --key serial:/nonexistent/port >out.txt 2>err.txt").c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  const std::string said = dir.read("err.txt");
+  EXPECT_NE(said.find("no serial key: /nonexistent/port"), std::string::npos) << said;
+  EXPECT_NE(said.find("fistlab: no hand key: none of the key sources asked for could be opened\n"), std::string::npos)
+      << said;
+  const std::string running = fistlab + " --key serial:/nonexistent/port,keyboard >out.txt 2>err.txt & pid=$!; " +
+                              "sleep 2; kill -TERM $pid; wait $pid";
+  EXPECT_EQ(WEXITSTATUS(std::system(running.c_str())), 0) << dir.read("err.txt");
 }
 
 // One line of fistlab's own, nothing from the sound libraries; and no microphone is

@@ -52,8 +52,9 @@ TEST(SerialKeySource, RaisesItsOutputsAndFollowsTheChosenInputWhereTheChangeIsSe
   pc::MonotonicClock clock;
   pc::HandKeyTimeline timeline;
   FakeSerialLines::Shared lines;
+  pc::UserNotices notices;
   pc::SerialKeySource source(timeline, clock, std::make_unique<FakeSerialLines>(lines), pc::SerialInput::Cts,
-                             "serial /dev/fake");
+                             "serial /dev/fake", notices);
   EXPECT_TRUE(lines.raised);
 
   lines.dsr = true;  // not the chosen line
@@ -71,18 +72,23 @@ TEST(SerialKeySource, RaisesItsOutputsAndFollowsTheChosenInputWhereTheChangeIsSe
     EXPECT_EQ(timeline.down_at(seen_ns), down);
   }
 
-  // A port that stops answering lets the key go, and is closed: read no more.
+  // A port that stops answering lets the key go, and is closed: read no more. It is
+  // said once, through the host's notices, not from the thread to the terminal.
   lines.unplugged = true;
   ASSERT_TRUE(settles(timeline, clock, false));
   ASSERT_TRUE(eventually([&] { return lines.closed.load(); }));
+  const std::vector<pc::UserNotice> said = notices.take();
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_TRUE(said[0].line.starts_with("the serial /dev/fake key stopped: ")) << said[0].line;
 }
 
 TEST(SerialKeySource, ReadsDsrOrDcdWhenChosen) {
   pc::MonotonicClock clock;
   pc::HandKeyTimeline timeline;
   FakeSerialLines::Shared lines;
+  pc::UserNotices notices;
   pc::SerialKeySource source(timeline, clock, std::make_unique<FakeSerialLines>(lines), pc::SerialInput::Dsr,
-                             "serial /dev/fake");
+                             "serial /dev/fake", notices);
   lines.cts = true;
   ASSERT_TRUE(read_again(lines));
   EXPECT_FALSE(timeline.down_at(clock.now_ns()));
@@ -214,7 +220,8 @@ TEST_F(SdlHostTest, AKeyedToneAtTheMicrophoneIsTheHandKey) {
   const pc::SdlSubsystems audio(SDL_INIT_AUDIO);
   pc::MonotonicClock clock;
   pc::HandKeyTimeline timeline;
-  pc::AudioKeySource source(timeline, clock, 700.0, pc::AudioPacing::HeldToProgram);
+  pc::UserNotices notices;
+  pc::AudioKeySource source(timeline, clock, 700.0, pc::AudioPacing::HeldToProgram, notices);
   ASSERT_TRUE(source.is_open()) << source.error();
 
   // The capture runs in real time, as slow as the machine makes it; the guard is

@@ -18,7 +18,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -51,7 +53,8 @@ class XUser {
 
   bool connected() const { return display_ != nullptr; }
 
-  // The top-level window of that title, waited for (a sanitizer build starts slowly).
+  // The shown top-level window whose title starts so, waited for (a sanitizer build
+  // starts slowly).
   std::optional<Window> wait_for_window(const std::string& title) {
     for (int attempt = 0; attempt < 600; ++attempt) {
       if (const std::optional<Window> window = find(DefaultRootWindow(display_), title)) return window;
@@ -103,7 +106,10 @@ class XUser {
     for (unsigned i = 0; i < count && !found; ++i) {
       char* name = nullptr;
       if (XFetchName(display_, children[i], &name) != 0 && name != nullptr) {
-        if (title == name) found = children[i];
+        XWindowAttributes attributes{};
+        const bool shown =
+            XGetWindowAttributes(display_, children[i], &attributes) != 0 && attributes.map_state == IsViewable;
+        if (shown && std::string_view(name).starts_with(title)) found = children[i];
         XFree(name);
       }
       if (!found) found = find(children[i], title);
@@ -121,6 +127,9 @@ struct WayOutCase {
   const char* name;
   WayOut way;
 };
+
+// Its name, where gtest would print the bytes of the case.
+void PrintTo(const WayOutCase& value, std::ostream* out) { *out << value.name; }
 
 class XvfbRecorderEndTest : public ::testing::TestWithParam<WayOutCase> {};
 
@@ -150,7 +159,7 @@ TEST_P(XvfbRecorderEndTest, KeepsWhatWasKeyed) {
   ASSERT_EQ(posix_spawn(&pid, fistlab.c_str(), &files, nullptr, argv.data(), environ), 0);
   posix_spawn_file_actions_destroy(&files);
 
-  const std::optional<Window> window = user.wait_for_window("fistlab - Quenlow");
+  const std::optional<Window> window = user.wait_for_window("Quenlow - ");
   if (!window) ::kill(pid, SIGKILL);
   ASSERT_TRUE(window) << dir.read("err.txt");
   user.focus(*window);
@@ -185,6 +194,11 @@ TEST_P(XvfbRecorderEndTest, KeepsWhatWasKeyed) {
     case WayOut::Sigint:
       ::kill(pid, SIGINT);
       break;
+  }
+  // Broken off from the keyboard, the window stays on its closing screen until Esc.
+  if (GetParam().way == WayOut::CtrlC || GetParam().way == WayOut::CtrlBreak) {
+    pause_for(1000ms);
+    user.press(XK_Escape);
   }
   int status = 0;
   for (int waited = 0; ::waitpid(pid, &status, WNOHANG) == 0; ++waited) {

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -89,6 +90,9 @@ struct BreakCase {
   const char* name;
   void (*send)(SdlHostTest&);
 };
+
+// Its name, where gtest would print the bytes of the case.
+void PrintTo(const BreakCase& value, std::ostream* out) { *out << value.name; }
 
 class BreakTest : public SdlHostTest, public ::testing::WithParamInterface<BreakCase> {};
 

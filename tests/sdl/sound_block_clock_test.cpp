@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "hosts/sdl/speaker_synth.h"
@@ -24,6 +25,9 @@ struct ScheduleCase {
   const char* name;
   std::vector<Ask> asks;
 };
+
+// Its name, where gtest would print the bytes of the case.
+void PrintTo(const ScheduleCase& value, std::ostream* out) { *out << value.name; }
 
 class SoundBlockClockTest : public ::testing::TestWithParam<ScheduleCase> {};
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "hosts/sdl/sdl_owned.h"
@@ -20,6 +21,9 @@ struct SizeCase {
   SDL_Rect picture;  // where the picture lands in the window
   int most_blurred;  // columns of the white-black edge that may be neither
 };
+
+// Its name, where gtest would print the bytes of the case.
+void PrintTo(const SizeCase& value, std::ostream* out) { *out << value.name; }
 
 class WindowSizeTest : public ::testing::TestWithParam<SizeCase> {};
 

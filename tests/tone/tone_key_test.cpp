@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "tone/audio_key.h"
 #include "tone/keyed_signal.h"
 #include "tone/keying_analysis.h"
+#include "tone/keying_score.h"
 
 namespace tone {
 namespace {
@@ -38,6 +41,9 @@ struct SignalCase {
   std::string name;
   KeyedSignalDescription spec;
 };
+
+// Its name, where gtest would print the bytes of the case.
+void PrintTo(const SignalCase& value, std::ostream* out) { *out << value.name; }
 
 KeyedSignalDescription with(auto change) {
   KeyedSignalDescription spec;
@@ -140,6 +146,107 @@ TEST(ToneKeyTest, TheStrongerOfTwoKeyedTonesIsFollowed) {
   ASSERT_EQ(analysis.edges.size(), truth.size());
   EXPECT_LT(worst_error_ms(truth, analysis.edges), 2.0);
 }
+
+// Random letters of one to four elements at `wpm` with 12 % jitter, for `seconds`.
+std::vector<KeyEdge> random_keying(double wpm, double seconds, std::uint64_t seed) {
+  std::mt19937_64 random(seed);
+  const double unit = 1.2 / wpm;
+  std::normal_distribution<double> spread(1.0, 0.12);
+  std::uniform_int_distribution<int> elements(1, 4);
+  std::bernoulli_distribution dash(0.5);
+  const auto jittered = [&](double units) { return std::max(0.3, spread(random)) * units * unit; };
+  std::vector<KeyEdge> edges;
+  double t = 0.5;
+  for (int letter = 0; t < seconds; ++letter) {
+    const int count = elements(random);
+    for (int e = 0; e < count; ++e) {
+      edges.push_back({KeyState::Down, t});
+      t += jittered(dash(random) ? 3 : 1);
+      edges.push_back({KeyState::Up, t});
+      if (e + 1 < count) t += jittered(1);
+    }
+    t += jittered(letter % 5 == 4 ? 7 : 3);
+  }
+  return edges;
+}
+
+struct ImpairedCase {
+  std::string name;
+  double wpm = 25;
+  KeyedSignalDescription description;
+  double least_found_share = 1;  // of the marks and spaces
+  double most_p95_ms = 8;
+};
+
+// Its name, where gtest would print the bytes of the case.
+void PrintTo(const ImpairedCase& value, std::ostream* out) { *out << value.name; }
+
+class ImpairedSignalTest : public ::testing::TestWithParam<ImpairedCase> {};
+
+// Real audio's impairments on short seeded files: the file's analysis and the live
+// key, fed as a capture device feeds it, find the same keying, as closely as asked.
+TEST_P(ImpairedSignalTest, TheKeyingIsFollowed) {
+  const ImpairedCase& c = GetParam();
+  constexpr std::uint64_t seed = 20270102;
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  const std::vector<KeyEdge> truth = random_keying(c.wpm, 20, seed);
+  KeyedSignalDescription description = c.description;
+  description.seed = seed;
+  description.seconds = truth.back().at_seconds + 0.5;
+  if (description.neighbour_amplitude > 0) description.neighbour_edges = random_keying(c.wpm * 0.9, 20, seed + 1);
+  const AudioSignal signal = keyed_signal(truth, description);
+
+  const KeyingAnalysis analysis = analyse_keying(signal);
+  const KeyingScore score = score_keying(truth, analysis.edges);
+  EXPECT_GE(score.found_share(), c.least_found_share) << score.found << " of " << score.elements;
+  EXPECT_LE(score.p95_ms, c.most_p95_ms);
+  if (c.least_found_share == 1) {
+    EXPECT_TRUE(score.exact) << analysis.edges.size() << " edges for " << truth.size();
+  }
+
+  AudioKey live(signal.sample_rate_hz, std::nullopt);
+  std::vector<KeyEdge> live_edges;
+  for (std::size_t at = 0; at < signal.samples.size(); at += 128)
+    live.push(std::span(signal.samples).subspan(at, std::min<std::size_t>(128, signal.samples.size() - at)),
+              live_edges);
+  live.finish(live_edges);
+  EXPECT_EQ(live_edges, analysis.edges);
+}
+
+KeyedSignalDescription impaired(auto change) {
+  KeyedSignalDescription description;
+  description.tone_hz = 720;
+  description.signal_to_noise_db = 20;
+  change(description);
+  return description;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Impairments, ImpairedSignalTest,
+    ::testing::Values(ImpairedCase{.name = "Fade20dB", .description = impaired([](auto& d) {
+                                                         d.signal_to_noise_db = 30;
+                                                         d.fade_db = 20;
+                                                       })},
+                      ImpairedCase{.name = "Drift600To800Hz", .description = impaired([](auto& d) {
+                                                                d.tone_hz = 600;
+                                                                d.drift_hz = 200;
+                                                              })},
+                      ImpairedCase{.name = "EqualCarrier150HzAway", .description = impaired([](auto& d) {
+                                                                      d.second_tone_hz = 870;
+                                                                      d.second_amplitude = d.amplitude;
+                                                                    })},
+                      ImpairedCase{.name = "StationAtMinus6dB60HzAway", .description = impaired([](auto& d) {
+                                                                          d.neighbour_hz = 780;
+                                                                          d.neighbour_amplitude = d.amplitude / 2;
+                                                                        })},
+                      ImpairedCase{.name = "Noise6dBAt45Wpm", .wpm = 45, .description = impaired([](auto& d) {
+                                                                           d.signal_to_noise_db = 6;
+                                                                         })},
+                      ImpairedCase{.name = "Noise3dB",
+                                   .description = impaired([](auto& d) { d.signal_to_noise_db = 3; }),
+                                   .least_found_share = 0.95,
+                                   .most_p95_ms = 10}),
+    [](const auto& test) { return test.param.name; });
 
 }  // namespace
 }  // namespace tone

@@ -1,11 +1,11 @@
-#include "png_image.h"
+#include "tools/png_image.h"
 
 #include <zlib.h>
 
 #include <cstdlib>
 #include <string_view>
 
-namespace report {
+namespace tools {
 namespace {
 
 std::uint32_t bigEndian(const std::vector<std::uint8_t>& bytes, std::size_t at) {
@@ -107,4 +107,4 @@ std::optional<PngImage> readPng(const std::vector<std::uint8_t>& png) {
   return image;
 }
 
-}  // namespace report
+}  // namespace tools

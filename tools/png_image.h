@@ -1,13 +1,13 @@
-// A PNG read back into its pixels, for the pictures the report writes and the
-// screenshots a browser takes: 8-bit palette, grey, RGB and RGBA images, not
-// interlaced.
+// A PNG read back into its pixels, for the pictures the report writes, the screenshots
+// a browser takes and the icon drawn for the window: 8-bit palette, grey, RGB and RGBA
+// images, not interlaced.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-namespace report {
+namespace tools {
 
 struct PngImage {
   int width = 0;
@@ -19,4 +19,4 @@ struct PngImage {
 // Nothing for bytes that are no PNG of those kinds.
 std::optional<PngImage> readPng(const std::vector<std::uint8_t>& png);
 
-}  // namespace report
+}  // namespace tools
