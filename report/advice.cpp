@@ -85,12 +85,13 @@ Advice adviceFor(const RecordingAnalysis& analysis, const Score* score) {
     a.lettersCost = letters[d.elementClass];
     advice.classes.push_back(std::move(a));
   }
-  for (const auto& [key, steps] : costs) {
-    const auto [c, tooLong] = key;
+  for (const auto& [key, elements] : costs) {
+    const ElementClass c = key.first;
+    const bool tooLong = key.second;
     Habit h;
     h.elementClass = c;
     h.tooLong = tooLong;
-    h.lettersCost = static_cast<int>(steps.size());
+    h.lettersCost = static_cast<int>(elements.size());
     const auto found = std::find_if(advice.classes.begin(), advice.classes.end(),
                                     [c](const ClassAdvice& a) { return a.elementClass == c; });
     // Only a mean that has moved a tenth the same way makes it a habit of every one.

@@ -8,9 +8,11 @@ namespace report {
 namespace {
 
 // Costs in hundredths of a letter; a swap adds the distance of the two patterns, so
-// that of two readings the one with the nearer patterns wins.
+// that of two readings the one with the nearer patterns wins. A letter left out or
+// added costs less than a space that joined two letters, or the letters of a long
+// stretch never sent would be read as run into the ones that were.
 constexpr int letterCost = 100;
-constexpr int leftOutCost = 110;
+constexpr int leftOutCost = 90;
 constexpr int spaceFaultCost = 100;
 constexpr int gapCost = 100;
 constexpr int unreachable = std::numeric_limits<int>::max() / 2;
@@ -74,6 +76,33 @@ int gapsIn(const std::vector<Token>& tokens, std::size_t at, std::size_t count) 
   return gaps;
 }
 
+// The cells of the table worked out: all of them while there are few, else a band
+// along the diagonal from the start, wide enough for every mistake but a long stretch
+// left out or added, whose last row reaches the end: a recording of the start of a
+// far longer text, or one that goes on past its text, costs time and memory in
+// proportion to the longer one.
+class Band {
+ public:
+  Band(std::size_t n, std::size_t m) : n_(n), m_(m), starts_(n + 2, 0) {
+    constexpr std::size_t fullCells = 8'000'000;
+    constexpr std::size_t narrowest = 64;
+    half_ = (n + 1) * (m + 1) <= fullCells ? m : std::max(narrowest, fullCells / (2 * (n + 1)));
+    for (std::size_t i = 0; i <= n; ++i) starts_[i + 1] = starts_[i] + last(i) - first(i) + 1;
+  }
+  std::size_t first(std::size_t i) const { return centre(i) > half_ ? centre(i) - half_ : 0; }
+  std::size_t last(std::size_t i) const { return i == n_ ? m_ : std::min(m_, centre(i) + half_); }
+  bool holds(std::size_t i, std::size_t j) const { return j >= first(i) && j <= last(i); }
+  std::size_t at(std::size_t i, std::size_t j) const { return starts_[i] + j - first(i); }
+  std::size_t cells() const { return starts_[n_ + 1]; }
+
+ private:
+  std::size_t centre(std::size_t i) const { return std::min(i, m_); }
+  std::size_t n_;
+  std::size_t m_;
+  std::size_t half_ = 0;
+  std::vector<std::size_t> starts_;
+};
+
 struct Move {
   StepKind kind = StepKind::Match;
   std::uint8_t intendedTokens = 0;
@@ -89,21 +118,24 @@ std::vector<AlignmentStep> alignCharacters(const std::vector<AlignedInput>& inte
   const std::vector<Token> b = tokensOf(decoded);
   const std::size_t n = a.size();
   const std::size_t m = b.size();
-  const std::size_t width = m + 1;
-  std::vector<int> cost((n + 1) * width, unreachable);
-  std::vector<Move> moves((n + 1) * width);
+  const Band band(n, m);
+  std::vector<int> cost(band.cells(), unreachable);
+  std::vector<Move> moves(band.cells());
   cost[0] = 0;
   auto character = [](const std::vector<AlignedInput>& text, Token t) -> const AlignedInput& {
     return text[static_cast<std::size_t>(t.character)];
   };
   for (std::size_t i = 0; i <= n; ++i) {
-    for (std::size_t j = 0; j <= m; ++j) {
-      const int here = cost[i * width + j];
+    for (std::size_t j = band.first(i); j <= band.last(i); ++j) {
+      const int here = cost[band.at(i, j)];
       if (here >= unreachable) continue;
       auto offer = [&](std::size_t di, std::size_t dj, int price, StepKind kind, bool acrossGap = false) {
-        if (i + di > n || j + dj > m) return;
-        const std::size_t at = (i + di) * width + j + dj;
-        if (here + price < cost[at]) {
+        if (i + di > n || j + dj > m || !band.holds(i + di, j + dj)) return;
+        const std::size_t at = band.at(i + di, j + dj);
+        // Of two readings as good, the one that leaves letters out later: a recording
+        // of the start of its text matches that start.
+        const bool later = kind == StepKind::LeftOut || kind == StepKind::GapMissing;
+        if (here + price < cost[at] || (later && here + price == cost[at])) {
           cost[at] = here + price;
           moves[at] = {kind, static_cast<std::uint8_t>(di), static_cast<std::uint8_t>(dj), acrossGap};
         }
@@ -158,7 +190,7 @@ std::vector<AlignmentStep> alignCharacters(const std::vector<AlignedInput>& inte
   std::vector<std::pair<std::size_t, std::size_t>> starts;
   std::vector<Move> path;
   for (std::size_t i = n, j = m; i > 0 || j > 0;) {
-    const Move move = moves[i * width + j];
+    const Move move = moves[band.at(i, j)];
     i -= move.intendedTokens;
     j -= move.decodedTokens;
     starts.emplace_back(i, j);

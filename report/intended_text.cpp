@@ -144,6 +144,10 @@ TextReading readIntendedText(morse::CodeTable table, std::string_view bytes) {
     return TextRefusal{"the text holds characters the code form cannot send: " + refused};
   }
   if (text.characters.empty()) return TextRefusal{"the text holds no character to send"};
+  if (text.characters.size() > mostTextCharacters) {
+    return TextRefusal{"the text has " + std::to_string(text.characters.size()) + " characters; at most " +
+                       std::to_string(mostTextCharacters) + " are scored"};
+  }
   return text;
 }
 

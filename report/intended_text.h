@@ -3,6 +3,7 @@
 // and every other character must be one the code form can send.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -28,6 +29,9 @@ struct TextRefusal {
 };
 
 using TextReading = std::variant<IntendedText, TextRefusal>;
+
+// Six times the characters of the largest recording the analyzers load.
+inline constexpr std::size_t mostTextCharacters = 50000;
 
 // Lower and upper case are the same letter, as are the accented capitals and the
 // table's small accented letters (Ä and ä).

@@ -1,9 +1,11 @@
 // A change of a key found in a signal, at the signal's own time.
 #pragma once
 
+#include "pc/key_state.h"
+
 namespace tone {
 
-enum class KeyState { Up, Down };
+using pc::KeyState;
 
 struct KeyEdge {
   KeyState state = KeyState::Up;

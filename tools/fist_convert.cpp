@@ -286,14 +286,14 @@ std::vector<Output> outputsOf(const Input& input, const Options& options, Kind k
 tone::AudioSignal keyedTone(std::span<const std::int16_t> values, const Options& options) {
   constexpr double leadInSeconds = 0.5;
   const std::vector<int> durations(values.begin(), values.end());
-  tone::KeyedSignalDescription spec;
-  spec.sample_rate_hz = options.rateHz;
-  spec.tone_hz = options.toneHz;
-  spec.ramp_seconds = 0.005;
+  tone::KeyedSignalDescription sound;
+  sound.sample_rate_hz = options.rateHz;
+  sound.tone_hz = options.toneHz;
+  sound.ramp_seconds = 0.005;
   const std::vector<tone::KeyEdge> edges = tone::edges_of_durations(durations, leadInSeconds);
-  spec.seconds = leadInSeconds;
-  for (const int ms : durations) spec.seconds += std::abs(ms) / 1000.0;
-  return tone::keyed_signal(edges, spec);
+  sound.seconds = leadInSeconds;
+  for (const int ms : durations) sound.seconds += std::abs(ms) / 1000.0;
+  return tone::keyed_signal(edges, sound);
 }
 
 std::string wireText(const Output& output, const Options& options, morse::CodeForm form) {

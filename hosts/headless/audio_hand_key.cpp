@@ -42,7 +42,7 @@ tone::AudioSignal heard_signal(const MicrophoneSource& microphone, const HandKey
 bool key_down_at(const HandKeyChanges& changes, std::uint64_t at_ns) {
   const auto after = std::upper_bound(changes.begin(), changes.end(), at_ns,
                                       [](std::uint64_t t, const HandKeyChange& change) { return t < change.at_ns; });
-  return after != changes.begin() && std::prev(after)->down;
+  return after != changes.begin() && std::prev(after)->state == KeyState::Down;
 }
 
 AudioHandKey audio_hand_key(const MicrophoneSource& microphone, const HandKeyChanges& scripted,
@@ -59,7 +59,7 @@ AudioHandKey audio_hand_key(const MicrophoneSource& microphone, const HandKeyCha
   detector.finish(edges);
   for (const tone::KeyEdge& edge : edges) {
     const auto at_ns = static_cast<std::uint64_t>(std::llround(std::max(0.0, edge.at_seconds) * 1e9));
-    key.changes.push_back({.at_ns = at_ns, .down = edge.state == tone::KeyState::Down});
+    key.changes.push_back({.at_ns = at_ns, .state = edge.state});
   }
   key.report = detector.report();
   return key;

@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "hosts/headless/microphone_source.h"
+#include "pc/key_state.h"
 
 namespace pc {
 
 // The key changes of a headless run, in time order.
 struct HandKeyChange {
   std::uint64_t at_ns = 0;
-  bool down = false;  // the key closed; else it opened
+  KeyState state = KeyState::Up;
 };
 using HandKeyChanges = std::vector<HandKeyChange>;
 

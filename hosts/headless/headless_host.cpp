@@ -26,9 +26,9 @@ HeadlessHost::HeadlessHost(HeadlessScript script, OperationCosts costs) : script
   sort_by_time(script_.events);
   for (const ScriptEvent& event : script_.events) {
     if (event.kind == ScriptEvent::Kind::HandKeyDown)
-      scripted_key_changes_.push_back({.at_ns = event.at_ns, .down = true});
+      scripted_key_changes_.push_back({.at_ns = event.at_ns, .state = KeyState::Down});
     if (event.kind == ScriptEvent::Kind::HandKeyUp)
-      scripted_key_changes_.push_back({.at_ns = event.at_ns, .down = false});
+      scripted_key_changes_.push_back({.at_ns = event.at_ns, .state = KeyState::Up});
   }
   if (script_.audio_key) {
     AudioHandKey heard = audio_hand_key(script_.microphone, scripted_key_changes_, *script_.audio_key);

@@ -47,7 +47,7 @@ void AudioKeySource::take(std::span<const float> samples) {
   key_->push(samples, edges_);
   for (const tone::KeyEdge& edge : edges_) {
     const double at_ns = std::max(0.0, sample_clock_.placed_ns(0) + edge.at_seconds * 1e9);
-    report(edge.state == tone::KeyState::Down ? KeyState::Down : KeyState::Up, static_cast<std::uint64_t>(at_ns));
+    report(edge.state, static_cast<std::uint64_t>(at_ns));
   }
   samples_heard_.store(heard_, std::memory_order_release);
   if (!pitch_said_ && key_->pitch()) {

@@ -8,9 +8,9 @@
 #include <mutex>
 #include <vector>
 
-namespace pc {
+#include "pc/key_state.h"
 
-enum class KeyState { Up, Down };
+namespace pc {
 
 class HandKeyTimeline {
  public:

@@ -1,6 +1,12 @@
 #include "hosts/sdl/serial_lines.h"
 
+#include <fcntl.h>
 #include <libserialport.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace pc {
 namespace {
@@ -52,9 +58,53 @@ class PortLines final : public SerialLines {
   std::unique_ptr<sp_port, PortCloser> port_;
 };
 
+// A device opened by its path, for a port libserialport does not list (a
+// pseudo-terminal, a Bluetooth rfcomm port): its modem lines through the terminal's
+// own ioctls.
+class DeviceLines final : public SerialLines {
+ public:
+  explicit DeviceLines(const std::string& device) : device_(device) {
+    fd_ = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) throw SerialLinesError(device + ": cannot open the port (" + std::strerror(errno) + ")");
+    int bits = 0;
+    if (::ioctl(fd_, TIOCMGET, &bits) < 0) {
+      const int error = errno;
+      ::close(fd_);
+      if (error == ENOTTY || error == EINVAL)
+        throw SerialLinesError(device + ": the port has no modem lines (CTS, DSR, DCD) for a key");
+      throw SerialLinesError(device + ": cannot read the modem lines (" + std::strerror(error) + ")");
+    }
+  }
+  DeviceLines(const DeviceLines&) = delete;
+  DeviceLines& operator=(const DeviceLines&) = delete;
+  ~DeviceLines() override { ::close(fd_); }
+
+  void raise_outputs() override {
+    int bits = TIOCM_DTR | TIOCM_RTS;
+    if (::ioctl(fd_, TIOCMBIS, &bits) < 0)
+      throw SerialLinesError(device_ + ": cannot raise DTR and RTS (" + std::strerror(errno) + ")");
+  }
+
+  ModemInputs read_inputs() override {
+    int bits = 0;
+    if (::ioctl(fd_, TIOCMGET, &bits) < 0)
+      throw SerialLinesError(device_ + ": cannot read the modem lines (" + std::strerror(errno) + ")");
+    return {.cts = (bits & TIOCM_CTS) != 0, .dsr = (bits & TIOCM_DSR) != 0, .dcd = (bits & TIOCM_CAR) != 0};
+  }
+
+ private:
+  std::string device_;
+  int fd_ = -1;
+};
+
 }  // namespace
 
 std::unique_ptr<SerialLines> open_serial_lines(const std::string& device) {
+  // libserialport finds only the ports the system lists; any other path is opened as
+  // it stands, and a failure then is that path's own, not a stale one.
+  sp_port* listed = nullptr;
+  if (sp_get_port_by_name(device.c_str(), &listed) < 0) return std::make_unique<DeviceLines>(device);
+  sp_free_port(listed);
   return std::make_unique<PortLines>(device);
 }
 

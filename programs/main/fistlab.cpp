@@ -56,7 +56,9 @@ std::string help_footer() {
       "  Space, the left mouse button or joystick button 1   the hand key\n"
       "  F11                                                 the next window size\n"
       "  Alt+Enter                                           fullscreen on and off\n"
-      "  Ctrl-C, Ctrl-Break, closing the window              end the program\n";
+      "  Ctrl-C, Ctrl-Break, closing the window              end the program\n"
+      "  Enter, R, Esc on the closing screen once it ended   analyse the recording saved, start\n"
+      "                                                      again, close the window\n";
   std::string folder;
   try {
     const std::filesystem::path location = programs::default_folder_location();

@@ -57,6 +57,8 @@ TEST(Alignment, CostsEachMistakeOneStepAndKeepsTheRestMatched) {
       {"HE JOB", "HEJOB", "match match gapMissing match match match"},
       {"HE JOB", "HE JO B", "match match gap match match gapExtra match"},
       {"EH OB", "E\\:....---|B", "match runTogether+gap match"},
+      // The start of a longer text: what was sent matches, the rest is left out.
+      {"SEE THE SEE", "SEE", "match match match gapMissing leftOut leftOut leftOut gapMissing leftOut leftOut leftOut"},
   };
   for (const auto& [intended, decoded, steps] : cases) {
     EXPECT_EQ(stepsOf(intended, decoded), steps) << intended << " sent as " << decoded;

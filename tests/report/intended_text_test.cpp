@@ -43,5 +43,13 @@ TEST(IntendedText, ReadsEitherCaseAndTheAccentedLettersOfTheTable) {
   for (const auto& [form, bytes, letters] : cases) EXPECT_EQ(lettersOf(form, bytes), letters) << bytes;
 }
 
+// A text far longer than any recording would make the alignment's work without end.
+TEST(IntendedText, RefusesMoreCharactersThanAreScored) {
+  const std::string longest(mostTextCharacters, 'E');
+  EXPECT_EQ(lettersOf(morse::CodeForm::International, longest), longest);
+  EXPECT_EQ(lettersOf(morse::CodeForm::International, longest + "E"),
+            "refused: the text has 50001 characters; at most 50000 are scored");
+}
+
 }  // namespace
 }  // namespace report

@@ -93,6 +93,20 @@ TEST(FistlabTerminalTest, AWindowWithoutAnyKeyEndsWithTheReasons) {
   EXPECT_EQ(WEXITSTATUS(std::system(running.c_str())), 0) << dir.read("err.txt");
 }
 
+// With no display at all, the terminal has fistlab's one line and nothing of the
+// libraries' (Wayland's complaint about XDG_RUNTIME_DIR came first).
+TEST(FistlabTerminalTest, NoDisplayIsOneLineOfItsOwn) {
+  const test_support::ScratchDirectory dir;
+  const std::string command = "cd " + dir.path().string() +
+                              " && env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR " +
+                              "ASAN_OPTIONS=detect_leaks=0 " + std::string(FISTLAB_BINARY_DIR) +
+                              "/programs/fistlab varnost --dir " + FISTLAB_KIT_DIR + " >out.txt 2>err.txt";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  EXPECT_EQ(dir.read("err.txt"), "fistlab: cannot open a window: no display\n");
+}
+
 // One line of fistlab's own, nothing from the sound libraries; and no microphone is
 // asked for by a program that does not read the sound card.
 TEST(FistlabTerminalTest, NoSoundDeviceIsOneLine) {

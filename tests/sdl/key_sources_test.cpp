@@ -2,7 +2,9 @@
 // adapters, a serial port's modem lines and a MIDI port (each through a stand-in for
 // the operating system's side: the real source code up to the system call), a keyed
 // tone at the microphone, and what happens when a source cannot be opened.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -80,6 +82,29 @@ TEST(SerialKeySource, RaisesItsOutputsAndFollowsTheChosenInputWhereTheChangeIsSe
   const std::vector<pc::UserNotice> said = notices.take();
   ASSERT_EQ(said.size(), 1u);
   EXPECT_TRUE(said[0].line.starts_with("the serial /dev/fake key stopped: ")) << said[0].line;
+}
+
+// A device the system does not list as a serial port is opened by its path; one
+// without modem lines (a pseudo-terminal) is named as such, a missing one with the
+// path's own reason.
+TEST(SerialLines, APortOutsideTheListIsOpenedByItsPath) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string terminal = ptsname(master);
+  for (const auto& [device, said] :
+       {std::pair{terminal, terminal + ": the port has no modem lines (CTS, DSR, DCD) for a key"},
+        std::pair{std::string("/nonexistent/port"),
+                  std::string("/nonexistent/port: cannot open the port (No such file or directory)")}}) {
+    try {
+      pc::open_serial_lines(device);
+      ADD_FAILURE() << device << " opened";
+    } catch (const pc::SerialLinesError& failure) {
+      EXPECT_EQ(std::string(failure.what()), said);
+    }
+  }
+  close(master);
 }
 
 TEST(SerialKeySource, ReadsDsrOrDcdWhenChosen) {
