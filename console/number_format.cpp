@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <bit>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <optional>
+#include <span>
 #include <system_error>
 
 namespace console {
@@ -37,11 +42,37 @@ int exact_precision(double magnitude) {
   return std::clamp(leading_decimal + std::max(0, -lowest_bit), 0, max_exact_digits);
 }
 
+// The magnitude in scientific notation with the given digits after the point, correctly
+// rounded. A standard library without the floating-point to_chars (the page's) has a
+// printf that is exact to any precision.
+std::string_view scientific_text(double magnitude, int precision, std::span<char> buffer) {
+#if defined(__cpp_lib_to_chars)
+  const auto result =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude, std::chars_format::scientific, precision);
+  return {buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data())};
+#else
+  const int length = std::snprintf(buffer.data(), buffer.size(), "%.*e", precision, magnitude);
+  return {buffer.data(), static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(buffer.size()) - 1))};
+#endif
+}
+
+// The double nearest a decimal text; nullopt when it is beyond the doubles' range.
+std::optional<double> double_from_text(const std::string& text) {
+  double value = 0;
+#if defined(__cpp_lib_to_chars)
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (result.ec == std::errc::result_out_of_range) return std::nullopt;
+#else
+  errno = 0;
+  value = std::strtod(text.c_str(), nullptr);
+  if (errno == ERANGE && (value == 0 || std::isinf(value))) return std::nullopt;
+#endif
+  return value;
+}
+
 ExactDecimal exact_decimal(double magnitude) {
   char buffer[max_exact_digits + 16];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific,
-                                    exact_precision(magnitude));
-  const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  const std::string_view text = scientific_text(magnitude, exact_precision(magnitude), buffer);
   const std::size_t e = text.find('e');
   ExactDecimal exact;
   exact.digits.reserve(e);
@@ -289,11 +320,7 @@ double parse_number(std::string_view s) {
   if (digits.empty()) return 0;
 
   const std::string text = digits + 'e' + std::to_string(exponent);
-  double value = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (result.ec == std::errc::result_out_of_range) {
-    value = exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-  }
+  const double value = double_from_text(text).value_or(exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0);
   return negative ? -value : value;
 }
 

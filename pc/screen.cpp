@@ -52,6 +52,15 @@ Picture render_picture(const Screen& screen) {
   return picture;
 }
 
+bool same_picture(const Screen& a, const Screen& b) {
+  const auto same_cell = [](const TextCell& x, const TextCell& y) {
+    return x.character == y.character && x.colour == y.colour;
+  };
+  return a.mode == b.mode && a.cursor_visible == b.cursor_visible && a.cursor_row == b.cursor_row &&
+         a.cursor_column == b.cursor_column && std::equal(a.cells.begin(), a.cells.end(), b.cells.begin(), same_cell) &&
+         (a.mode == VideoMode::Text || a.pixels == b.pixels);
+}
+
 void draw_glyph(std::span<std::uint8_t> pixels, int width, int row, int column, TextCell cell) {
   const int left = (column - 1) * cell_width;
   const int top = (row - 1) * cell_height;

@@ -50,6 +50,9 @@ struct Picture {
 
 Picture render_picture(const Screen& screen);
 
+// Whether two screens show the same picture, cursor included.
+bool same_picture(const Screen& a, const Screen& b);
+
 // Draws the glyph of a text cell at its place, in its colour on black, into pixels of
 // `width` pixels a row: a picture of the text grid or the graphics mode's screen.
 void draw_glyph(std::span<std::uint8_t> pixels, int width, int row, int column, TextCell cell);

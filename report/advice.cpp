@@ -93,7 +93,7 @@ Advice adviceFor(const RecordingAnalysis& analysis, const Score* score) {
     h.tooLong = tooLong;
     h.lettersCost = static_cast<int>(elements.size());
     const auto found = std::find_if(advice.classes.begin(), advice.classes.end(),
-                                    [c](const ClassAdvice& a) { return a.elementClass == c; });
+                                    [cls = c](const ClassAdvice& a) { return a.elementClass == cls; });
     // Only a mean that has moved a tenth the same way makes it a habit of every one.
     const bool all = found != advice.classes.end() && found->meanElements &&
                      (tooLong ? *found->meanElements > 1.1f * found->targetElements

@@ -230,7 +230,7 @@ std::string pictureLegend(morse::CodeForm form) {
             std::string(className(d.elementClass)) + "</span>";
   }
   return html +
-         "</p><p>Marks on the left, spaces on the right, each on a scale of elements. Dotted grey lines: the "
+         "</p><p>Marks in the upper panel, spaces in the lower, each on a scale of elements. Dotted grey lines: the "
          "boundaries between the classes. Magenta dots: 0.8 and 1.25 times each class's width in the settings "
          "file, the band a clean fist keeps to.</p>";
 }

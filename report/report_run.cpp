@@ -246,11 +246,12 @@ bool readTexts(const ReportOptions& options, std::vector<PlannedRecording>& plan
   return ok;
 }
 
-// The folder of the pages of each recording when the page is an index of several.
+// The folder of the pages of each recording when the page is an index of several:
+// its name without .html, or with .pages for a name without an extension.
 fs::path pagesFolder(const fs::path& index) {
   fs::path folder = index;
-  folder.replace_extension();
-  return folder;
+  if (!folder.has_extension()) return folder += ".pages";
+  return folder.replace_extension();
 }
 
 fs::path progressCsvPath(fs::path page) { return page.replace_extension(".csv"); }

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "command_line/command_line.h"
 #include "console/console.h"
 #include "console/console_error.h"
 #include "convert/conversion_error.h"
@@ -28,7 +29,6 @@
 #include "convert/wire_recording.h"
 #include "morse/code_form.h"
 #include "morse/recording.h"
-#include "programs/main/command_line.h"
 #include "recorder/temporary_file.h"
 #include "tone/audio_file.h"
 #include "tone/keyed_signal.h"

@@ -27,10 +27,10 @@
 #include <utility>
 #include <vector>
 
+#include "command_line/command_line.h"
 #include "morse/code_table.h"
 #include "morse/timing_model.h"
 #include "morse/unit_widths.h"
-#include "programs/main/command_line.h"
 
 namespace {
 

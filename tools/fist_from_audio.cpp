@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "command_line/command_line.h"
 #include "console/console.h"
 #include "console/console_error.h"
 #include "morse/code_form.h"
 #include "morse/recording.h"
 #include "morse/timing_model.h"
 #include "morse/unit_widths.h"
-#include "programs/main/command_line.h"
 #include "recorder/key_capture.h"
 #include "recorder/recording_replay.h"
 #include "recorder/temporary_file.h"

@@ -38,15 +38,6 @@ constexpr std::uint64_t cursor_blink_ns = 266'000'000;  // each half of the blin
 // The X server's clock is asked for at most this often, while the program waits.
 constexpr std::uint64_t x_probe_interval_ns = 1'000'000'000;
 
-bool same_picture(const Screen& a, const Screen& b) {
-  const auto same_cell = [](const TextCell& x, const TextCell& y) {
-    return x.character == y.character && x.colour == y.colour;
-  };
-  return a.mode == b.mode && a.cursor_visible == b.cursor_visible && a.cursor_row == b.cursor_row &&
-         a.cursor_column == b.cursor_column && std::equal(a.cells.begin(), a.cells.end(), b.cells.begin(), same_cell) &&
-         (a.mode == VideoMode::Text || a.pixels == b.pixels);
-}
-
 bool is_set(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0';

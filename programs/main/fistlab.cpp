@@ -11,6 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "command_line/command_line.h"
+#include "command_line/key_source_choice.h"
+#include "command_line/stop_signals.h"
 #include "console/console.h"
 #include "console/console_error.h"
 #include "console/program_run.h"
@@ -18,9 +21,6 @@
 #include "hosts/sdl/key_inputs_listing.h"
 #include "hosts/sdl/sdl_host.h"
 #include "pc/pc.h"
-#include "programs/main/command_line.h"
-#include "programs/main/key_source_choice.h"
-#include "programs/main/stop_signals.h"
 #include "programs/main/window_ending.h"
 #include "programs/program_table.h"
 #include "programs/user_folder.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "programs/main/command_line.h"
+#include "command_line/command_line.h"
 #include "programs/user_folder.h"
 #include "report/report_run.h"
 

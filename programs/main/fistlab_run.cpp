@@ -13,14 +13,14 @@
 #include <string_view>
 #include <vector>
 
+#include "command_line/command_line.h"
+#include "command_line/key_source_choice.h"
+#include "command_line/stop_signals.h"
 #include "console/console_error.h"
 #include "hosts/headless/input_error.h"
 #include "hosts/headless/reply_script.h"
 #include "pc/sound_card.h"
 #include "programs/headless_machine.h"
-#include "programs/main/command_line.h"
-#include "programs/main/key_source_choice.h"
-#include "programs/main/stop_signals.h"
 #include "programs/program_table.h"
 #include "programs/user_folder.h"
 

@@ -54,8 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   options.directory = folder;
-  // A scope samples without pause, so a virtual second of it costs the most.
-  options.max_seconds = is_analyzer || is_recorder ? 30 : 3;
+  // A scope samples without pause, so a virtual second of it costs the most: half a
+  // second holds many sweeps of a short trace time, which the fuzzer finds.
+  options.max_seconds = is_analyzer || is_recorder ? 30 : 0.5;
   options.capture_screens = false;
   for (const std::string& reply : pc::parse_reply_script(parts[0])) {
     options.replies.push_back(fuzz::without_infinity_words(reply));

@@ -1,5 +1,5 @@
 // The key sources of a command line, as typed.
-#include "programs/main/key_source_choice.h"
+#include "command_line/key_source_choice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "programs/main/command_line.h"
+#include "command_line/command_line.h"
 
 #include <cctype>
 #include <iostream>

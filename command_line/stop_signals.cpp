@@ -1,4 +1,4 @@
-#include "programs/main/stop_signals.h"
+#include "command_line/stop_signals.h"
 
 namespace command_line {
 namespace {

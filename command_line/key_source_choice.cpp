@@ -1,4 +1,4 @@
-#include "programs/main/key_source_choice.h"
+#include "command_line/key_source_choice.h"
 
 #include <algorithm>
 #include <charconv>
