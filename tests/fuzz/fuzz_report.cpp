@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.progress = folder / "progress.html";
 
   std::ostringstream errors;
-  const int status = report::runReport(options, errors);
+  std::ostringstream terminal;
+  const int status = report::runReport(options, errors, terminal);
   // 2: a scoring text that is no text, refused as unreadable input.
   if (status != report::exitStatus::ok && status != report::exitStatus::someFailed &&
       status != report::exitStatus::badCommandLine) {
