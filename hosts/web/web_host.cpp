@@ -28,7 +28,12 @@ std::uint32_t rgba_of(std::uint32_t rgb) {
 
 }  // namespace
 
-WebHost::WebHost() : start_ms_(browser::now_ms()), has_microphone_(browser::has_microphone()) {}
+WebHost::WebHost() : start_ms_(browser::now_ms()), has_microphone_(browser::has_microphone()) {
+  const std::optional<double> tone_hz = browser::audio_key_tone_hz();
+  if (tone_hz && has_microphone_) {
+    audio_key_.emplace(browser::microphone_rate_hz(), *tone_hz > 0 ? tone_hz : std::nullopt);
+  }
+}
 
 std::uint64_t WebHost::clock_ns_at(double browser_ms) const {
   const double elapsed_ms = browser_ms - start_ms_;
@@ -104,6 +109,7 @@ void WebHost::idle_until(std::uint64_t at_ns) {
 }
 
 void WebHost::take_input() {
+  if (audio_key_) audio_key_->listen();
   while (const auto change = browser::take_hand_key_change()) hand_key_.add(clock_ns_at(change->at_ms), change->down);
   // A hand key types only while a reply is typed, so keying never fills the keyboard buffer.
   while (const auto key = browser::take_typed_key()) {

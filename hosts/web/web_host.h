@@ -8,10 +8,12 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include "hosts/realtime/pacer.h"
 #include "hosts/web/hand_key_changes.h"
+#include "hosts/web/web_audio_key.h"
 #include "pc/host.h"
 #include "pc/key_stroke.h"
 
@@ -62,6 +64,7 @@ class WebHost final : public Host {
   bool has_microphone_ = false;
   Pc* pc_ = nullptr;
   HandKeyChanges hand_key_;
+  std::optional<WebAudioKey> audio_key_;
   struct TimedKey {
     KeyStroke stroke;
     std::uint64_t at_ns = 0;

@@ -29,10 +29,12 @@ let browser;
 let page;
 let url;
 
-// A second of silence, for the microphone Chromium fakes.
-function silentWav(file) {
+// A WAV file of 16-bit samples at 48 kHz, for the microphone Chromium fakes (it plays
+// the file over and over): `sampleAt(i)` from -1 to 1.
+function writeWav(file, seconds, sampleAt) {
   const rate = 48000;
-  const data = Buffer.alloc(rate * 2);
+  const data = Buffer.alloc(Math.round(rate * seconds) * 2);
+  for (let i = 0; i < data.length / 2; ++i) data.writeInt16LE(Math.round(32767 * sampleAt(i / rate)), i * 2);
   const header = Buffer.alloc(44);
   header.write('RIFF', 0);
   header.writeUInt32LE(36 + data.length, 4);
@@ -53,7 +55,7 @@ test.before(async () => {
   server = await serve(webDir);
   url = 'http://127.0.0.1:' + server.address().port + '/';
   const wav = path.join(scratch, 'silence.wav');
-  silentWav(wav);
+  writeWav(wav, 1, () => 0);
   browser = await Chromium.launch(['--use-file-for-fake-audio-capture=' + wav]);
   page = await browser.newPage(url);
   await page.waitFor('typeof page !== "undefined" && page.ready', 30000, 'the page to be ready');
@@ -309,6 +311,40 @@ test('a MIDI key and a serial key adapter key the recorder', async () => {
     assert.strictEqual(Math.sign(values[i]), i % 2 === 0 ? 1 : -1);
   }
   assert.deepStrictEqual(page.errors, []);
+});
+
+// A 750 Hz tone keyed 150 ms on, 150 ms off, over and over.
+const keyedToneMs = 150;
+const keyedTone = (t) => ((t * 1000) % (2 * keyedToneMs) < keyedToneMs ? 0.5 * Math.sin(2 * Math.PI * 750 * t) : 0);
+
+test('the audio key hears a keyed tone through the microphone as the hand key', async () => {
+  const wav = path.join(scratch, 'keyed.wav');
+  writeWav(wav, 3, keyedTone);
+  const listening = await Chromium.launch(['--use-file-for-fake-audio-capture=' + wav]);
+  const saved = page;
+  try {
+    page = await listening.newPage(url);
+    await page.waitFor('typeof page !== "undefined" && page.ready', 30000, 'the page to be ready');
+    await page.evaluate('document.getElementById("audio-key-hz").value = "750"');
+    await page.evaluate('document.getElementById("audio-key").click(), 0');
+    await page.waitFor('document.getElementById("key-sources").textContent.includes("audio key at 750 Hz")', 10000,
+      'the audio key');
+    await startRecorder('quenlow', '20');
+    // The detector settles on the tone over its first seconds.
+    await new Promise((resolve) => setTimeout(resolve, 7000));
+    await saveRecording('IM-TONE.DAT');
+    const values = recordingValues(await page.evaluate('fistlabGlue.readFile("IM-TONE.DAT")').then(Object.values));
+    // Every whole mark and space heard is the tone's: the changes the detector finds come
+    // with the microphone's blocks (about 11 ms each), so each is placed to within one
+    // block and a tick. The first and the closing ones are cut by the start and the end.
+    const heard = values.slice(1, -3);
+    assert.ok(heard.length >= 10, 'values stored: ' + values.join(' '));
+    for (const value of heard) assert.ok(Math.abs(Math.abs(value) - keyedToneMs) <= 15, 'values: ' + values.join(' '));
+    assert.deepStrictEqual(page.errors, []);
+  } finally {
+    page = saved;
+    await listening.close();
+  }
 });
 
 test('the page loads again with its server gone, its files kept', async () => {

@@ -253,6 +253,18 @@ document.getElementById('serial-key').addEventListener('click', async () => {
   }
 });
 
+// A keyed tone heard through the microphone, found by the desktop's tone detector.
+document.getElementById('audio-key').addEventListener('click', async () => {
+  const text = document.getElementById('audio-key-hz').value;
+  const toneHz = text === '' ? 0 : Number(text);
+  if (!(toneHz === 0 || (toneHz >= 300 && toneHz <= 1500))) {
+    return setStatus('the audio key\'s pitch is a number of Hz from 300 to 1500, or left empty to find it');
+  }
+  if (!(await fistlabGlue.openMicrophone())) return;
+  fistlabGlue.audioKey = { toneHz };
+  addKeySource(toneHz ? 'audio key at ' + toneHz + ' Hz' : 'audio key, its pitch looked for');
+});
+
 function showFiles() {
   const body = document.querySelector('#files tbody');
   body.textContent = '';
