@@ -315,6 +315,9 @@ void SdlHost::pump_events() {
     tell_user(notice.line);
     if (!notice.title_note.empty()) window_->set_title(title_ + " (" + notice.title_note + ")");
   }
+  if (speaker_ != nullptr) {
+    if (const std::optional<std::string> line = speaker_->take_report()) tell_user(*line);
+  }
 }
 
 void SdlHost::handle(const SDL_Event& event, std::uint64_t received_ns) {
