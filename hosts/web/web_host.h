@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "hosts/realtime/pacer.h"
@@ -41,6 +42,9 @@ class WebHost final : public Host {
   void text_output(std::string_view) override {}
   void present(const Screen& screen) override;
   void tell_user(std::string_view line) override;
+
+  // The lines the program told the user (a file saved, a recording kept), in order.
+  const std::vector<std::string>& told_user() const { return told_user_; }
 
   // Shows the screen now, whatever the frame rate (the program's last picture).
   void show_now(const Screen& screen);
@@ -85,6 +89,7 @@ class WebHost final : public Host {
   bool drawn_once_ = false;
   std::uint64_t next_frame_ns_ = 0;
   std::vector<std::uint32_t> rgba_;
+  std::vector<std::string> told_user_;
 };
 
 }  // namespace pc
