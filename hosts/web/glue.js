@@ -214,6 +214,8 @@ var fistlabGlue = (function () {
         return { name, title, summary, microphone: sound === 'microphone' };
       });
 
+  // Runs a program; resolves with what its closing screen says ({ lines, enterOffer,
+  // againOffer, analyzer, recording }).
   glue.run = async (name) => {
     glue.running = true;
     glue.replyCount = 0;
@@ -222,8 +224,11 @@ var fistlabGlue = (function () {
     glue.breakWanted = false;
     try {
       const bytesFree = glue.bytesFree || (await storageFree());
-      return await Module.ccall('fistlab_run', 'number', ['string', 'string', 'number'], [name, folder, bytesFree],
-        { async: true });
+      const closing = await Module.ccall('fistlab_run', 'string', ['string', 'string', 'number'],
+        [name, folder, bytesFree], { async: true });
+      const lines = closing.split('\n');
+      const [, enterOffer, againOffer, analyzer, recording] = lines.pop().split('\t');
+      return { lines, enterOffer, againOffer, analyzer, recording };
     } finally {
       glue.running = false;
       await glue.persist();
@@ -238,7 +243,6 @@ var fistlabGlue = (function () {
       return 1;
     }
   }
-  glue.errorMeaning = (number) => UTF8ToString(Module._fistlab_error_meaning(number));
 
   glue.files = () =>
     FS.readdir(folder)

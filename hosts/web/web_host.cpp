@@ -155,7 +155,10 @@ void WebHost::present(const Screen& screen) {
   draw_if_due();
 }
 
-void WebHost::tell_user(std::string_view line) { browser::tell_user(line); }
+void WebHost::tell_user(std::string_view line) {
+  told_user_.emplace_back(line);
+  browser::tell_user(line);
+}
 
 void WebHost::show_now(const Screen& screen) {
   screen_ = &screen;

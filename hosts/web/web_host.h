@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "hosts/realtime/pacer.h"
@@ -29,7 +30,7 @@ class WebHost final : public Host {
   // Machine time: the browser's clock since the host began, a fixed delay behind so that
   // every input stamped before a tick is in the queue by the time the tick asks, and a
   // little further behind after the page held the program up (see charge).
-  std::uint64_t now_ns() override { return pacer_.machine_ns(delayed_clock_ns()); }
+  std::uint64_t now_ns() override { return pacer_.machine_ns(); }
   void charge(Operation operation, std::uint64_t count) override;
   void poll_input(Pc& pc) override;
   bool hand_key_down(std::uint64_t at_ns) override;
@@ -41,6 +42,9 @@ class WebHost final : public Host {
   void text_output(std::string_view) override {}
   void present(const Screen& screen) override;
   void tell_user(std::string_view line) override;
+
+  // The lines the program told the user (a file saved, a recording kept), in order.
+  const std::vector<std::string>& told_user() const { return told_user_; }
 
   // Shows the screen now, whatever the frame rate (the program's last picture).
   void show_now(const Screen& screen);
@@ -85,6 +89,7 @@ class WebHost final : public Host {
   bool drawn_once_ = false;
   std::uint64_t next_frame_ns_ = 0;
   std::vector<std::uint32_t> rgba_;
+  std::vector<std::string> told_user_;
 };
 
 }  // namespace pc

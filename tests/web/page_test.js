@@ -152,7 +152,7 @@ test('every demo shows on the page what the headless machine captured', async (t
       }
       await page.press({ key: 'c', code: 'KeyC', keyCode: 67, modifiers: 2 });
       await runEnded();
-      assert.match(await page.evaluate('document.getElementById("closing-text").textContent'), / has ended\.$/);
+      assert.match(await page.evaluate('document.getElementById("closing-text").textContent'), / was broken off\.$/);
     });
   }
   assert.deepStrictEqual(page.errors, []);
@@ -231,6 +231,17 @@ test('keying at 25 WPM is stored within one tick, kept over a reload and downloa
     const expected = i % 2 === 0 ? durations[i] : -durations[i];
     assert.ok(Math.abs(value - expected) <= oneTickStoredMs, `value ${i}: ${value} stored for ${expected}`);
   });
+
+  // The closing screen says what the window's says, and Enter analyses the recording.
+  assert.strictEqual(await page.evaluate('document.getElementById("closing-text").textContent'),
+    'Saved IM-WEB.DAT in /fistlab');
+  assert.strictEqual(await page.evaluate('document.getElementById("closing-enter").textContent'),
+    'Enter: analyse IM-WEB.DAT in Varnost');
+  await page.press(strokeOf('Enter'));
+  await page.waitFor('page.running && page.running.name === "varnost" && fistlabGlue.replyCount >= 2', 20000,
+    'Varnost to load the recording');
+  await page.press({ key: 'c', code: 'KeyC', keyCode: 67, modifiers: 2 });
+  await runEnded();
 
   await page.reload();
   await page.waitFor('typeof page !== "undefined" && page.ready', 30000, 'the page to be ready again');

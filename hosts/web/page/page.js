@@ -31,6 +31,7 @@ const uploadNames = [/^[AI]M-[A-Z0-9_$~!#%&'()@^`{}-]{1,5}\.DAT$/, /^[AI]M-UNITS
 const page = {
   programs: [],
   running: null,
+  closing: null, // what the closing screen shows, while it does
   scale: 0, // 0: the largest that fits
   ready: false,
   readyAtMs: 0,
@@ -71,32 +72,63 @@ function buildMenu() {
   }
 }
 
-async function start(name) {
+// Starts a program; `firstReply` is typed at its first question (the recording an
+// analyzer is started on from a recorder's closing screen).
+async function start(name, firstReply) {
   if (page.running) return;
   const program = page.programs.find((entry) => entry.name === name);
   if (!program) return;
   page.running = program;
   document.querySelectorAll('#menu button').forEach((button) => (button.disabled = true));
-  document.getElementById('closing').hidden = true;
+  hideClosing();
   await fistlabGlue.startAudio().catch(() => setStatus('no sound output: the sidetone is silent'));
   if (program.microphone) await fistlabGlue.openMicrophone();
   setStatus(program.title + ' is running.');
-  const canvas = document.getElementById('screen');
-  canvas.focus();
-  const error = await fistlabGlue.run(name);
+  document.getElementById('screen').focus();
+  fistlabGlue.onReplyWanted = (count) => {
+    if (count !== 1 || !firstReply) return;
+    for (const character of firstReply) fistlabGlue.typeKey(character.charCodeAt(0), 0, false, performance.now());
+    fistlabGlue.typeKey(13, 28, false, performance.now());
+  };
+  const closing = await fistlabGlue.run(name);
+  fistlabGlue.onReplyWanted = () => {};
   page.running = null;
   document.querySelectorAll('#menu button').forEach((button) => (button.disabled = false));
-  let text = program.title + ' has ended.';
-  if (error > 0) text = program.title + ' ended with error ' + error + ': ' + fistlabGlue.errorMeaning(error) + '.';
-  document.getElementById('closing-text').textContent = text;
-  document.getElementById('closing').hidden = false;
-  document.getElementById('closing-back').focus();
+  showClosing(program, closing);
   setStatus('Choose a program.');
   showFiles();
 }
 
-document.getElementById('closing-back').addEventListener('click', () => {
+// What the window's closing screen says, and its choices: Enter, R and Esc.
+function showClosing(program, closing) {
+  const text = document.getElementById('closing-text');
+  text.textContent = '';
+  for (const line of closing.lines) text.appendChild(document.createElement('p')).textContent = line;
+  const enter = document.getElementById('closing-enter');
+  enter.hidden = !closing.enterOffer;
+  enter.textContent = 'Enter: ' + closing.enterOffer;
+  enter.onclick = () => start(closing.analyzer, closing.recording);
+  const again = document.getElementById('closing-again');
+  again.hidden = !closing.againOffer;
+  again.textContent = 'R: ' + closing.againOffer;
+  again.onclick = () => start(program.name);
+  document.getElementById('closing').hidden = false;
+  page.closing = closing;
+  (closing.enterOffer ? enter : document.getElementById('closing-close')).focus();
+}
+
+function hideClosing() {
   document.getElementById('closing').hidden = true;
+  page.closing = null;
+}
+
+document.getElementById('closing-close').addEventListener('click', hideClosing);
+document.addEventListener('keydown', (event) => {
+  if (page.running || !page.closing) return;
+  const button = { Enter: 'closing-enter', KeyR: 'closing-again', Escape: 'closing-close' }[event.code];
+  if (!button || document.getElementById(button).hidden) return;
+  event.preventDefault();
+  document.getElementById(button).click();
 });
 
 // The screen at a whole multiple of its size, so every pixel stays sharp.
