@@ -17,19 +17,9 @@ cd "$(dirname "$0")/.."
 scripts/deps --bench
 build=${1:-build/release}
 words=${2:-80}
-out=$(mktemp -d /tmp/fistlab-window-bench.XXXXXX)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-}
-trap cleanup EXIT
-
+. bench/real_window.sh
 niceness=${FISTLAB_BENCH_NICE:-0}
-nice -n "$niceness" Xvfb -displayfd 3 -screen 0 1600x1200x24 3>"$out/display" >"$out/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do [ -s "$out/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -1 "$out/display")
+start_xvfb 1600x1200x24 "$niceness"
 
 server=${FISTLAB_BENCH_SERVER:-pulseaudio}
 mkdir -p "$out/pulse"
@@ -68,14 +58,7 @@ python3 bench/monitor_recorder.py bench.monitor "$out/monitor.raw" "$out/monitor
 recorder=$!
 pids+=($recorder)
 
-for _ in $(seq "$(nproc)"); do
-  nice -n 19 bash -c 'while :; do :; done' &
-  pids+=($!)
-done
-for _ in $(seq "${FISTLAB_BENCH_OVERLOAD:-0}"); do
-  bash -c 'while :; do :; done' &
-  pids+=($!)
-done
+start_load "${FISTLAB_BENCH_OVERLOAD:-0}"
 
 SDL_AUDIODRIVER=$sdl_driver nice -n "$niceness" "$build/bench/sdl_x11_recorder_bench" "$words" "$out"
 sleep 0.5

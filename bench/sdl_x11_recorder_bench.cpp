@@ -40,22 +40,12 @@
 
 namespace {
 
-using bench::cpu_seconds;
+using bench::cpu_percent_during;
 using bench::paris_elements;
 using bench::percentile;
 
 constexpr double dot_ms = 30;  // 40 WPM
 constexpr auto measure_time = std::chrono::seconds(10);
-
-// Percent of one core the process used while `wait` ran.
-template <typename Wait>
-double cpu_percent_during(Wait wait) {
-  const double cpu = cpu_seconds();
-  const auto start = std::chrono::steady_clock::now();
-  wait();
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return (cpu_seconds() - cpu) / seconds * 100;
-}
 
 std::uint64_t steady_ns() {
   return static_cast<std::uint64_t>(

@@ -31,7 +31,7 @@ class WebHost final : public Host {
   // Machine time: the browser's clock since the host began, a fixed delay behind so that
   // every input stamped before a tick is in the queue by the time the tick asks, and a
   // little further behind after the page held the program up (see charge).
-  std::uint64_t now_ns() override { return pacer_.machine_ns(delayed_clock_ns()); }
+  std::uint64_t now_ns() override { return pacer_.machine_ns(); }
   void charge(Operation operation, std::uint64_t count) override;
   void poll_input(Pc& pc) override;
   bool hand_key_down(std::uint64_t at_ns) override;
