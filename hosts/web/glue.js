@@ -135,6 +135,27 @@ var fistlabGlue = (function () {
     glue.speakerGain.gain.setValueAtTime(sounding ? 0.15 : 0, at);
   };
 
+  // The microphone's samples come from a worklet on the audio thread, every block of
+  // them posted to the page: a page thread that is late takes them late, but loses none
+  // (a script processor's blocks are dropped while the thread is busy, and a length
+  // across the gap would come out short).
+  const microphoneBlockFrames = 512;
+  const microphoneWorklet = `registerProcessor('fistlab-microphone', class extends AudioWorkletProcessor {
+    constructor() { super(); this.block = new Float32Array(${microphoneBlockFrames}); this.filled = 0; }
+    process(inputs) {
+      const input = inputs[0] && inputs[0][0];
+      for (let i = 0; i < 128; ++i) {
+        this.block[this.filled++] = input ? input[i] : 0;
+        if (this.filled === this.block.length) {
+          this.port.postMessage(this.block, [this.block.buffer]);
+          this.block = new Float32Array(${microphoneBlockFrames});
+          this.filled = 0;
+        }
+      }
+      return true;
+    }
+  });`;
+
   // The microphone: its samples kept for two seconds, each dated on performance.now().
   glue.openMicrophone = async () => {
     if (glue.microphone) return true;
@@ -145,18 +166,21 @@ var fistlabGlue = (function () {
       });
       const audio = glue.audio;
       const source = audio.createMediaStreamSource(stream);
-      const blockFrames = 512;
-      const processor = audio.createScriptProcessor(blockFrames, 1, 1);
+      const module = URL.createObjectURL(new Blob([microphoneWorklet], { type: 'text/javascript' }));
+      try {
+        await audio.audioWorklet.addModule(module);
+      } finally {
+        URL.revokeObjectURL(module);
+      }
+      const processor = new AudioWorkletNode(audio, 'fistlab-microphone', { numberOfInputs: 1, numberOfOutputs: 1 });
       const ring = new Float32Array(Math.ceil(audio.sampleRate * 2));
       const microphone = { ring, count: 0, lastMs: 0, rate: audio.sampleRate };
-      processor.onaudioprocess = (event) => {
-        const samples = event.inputBuffer.getChannelData(0);
+      processor.port.onmessage = (event) => {
+        const samples = event.data;
         for (let i = 0; i < samples.length; ++i) ring[(microphone.count + i) % ring.length] = samples[i];
         microphone.count += samples.length;
         microphone.lastMs = performance.now();
-        if (glue.audioKey && glue.running) {
-          glue.audioKeyBlocks.push({ samples: Float32Array.from(samples), lastMs: microphone.lastMs });
-        }
+        if (glue.audioKey && glue.running) glue.audioKeyBlocks.push({ samples, lastMs: microphone.lastMs });
       };
       const silent = audio.createGain();
       silent.gain.value = 0;

@@ -311,13 +311,14 @@ test('a MIDI key and a serial key adapter key the recorder', async () => {
   assert.deepStrictEqual(page.errors, []);
 });
 
-// A 750 Hz tone keyed 150 ms on, 150 ms off, over and over.
+// A 750 Hz tone keyed 150 ms on, 150 ms off, over and over; its file lasts longer than
+// the test listens, as the fake microphone's turn from its end to its start is not seamless.
 const keyedToneMs = 150;
 const keyedTone = (t) => ((t * 1000) % (2 * keyedToneMs) < keyedToneMs ? 0.5 * Math.sin(2 * Math.PI * 750 * t) : 0);
 
 test('the audio key hears a keyed tone through the microphone as the hand key', async () => {
   const wav = path.join(scratch, 'keyed.wav');
-  writeWav(wav, 3, keyedTone);
+  writeWav(wav, 15, keyedTone);
   const listening = await Chromium.launch(['--use-file-for-fake-audio-capture=' + wav]);
   const saved = page;
   try {
@@ -332,14 +333,15 @@ test('the audio key hears a keyed tone through the microphone as the hand key', 
     await new Promise((resolve) => setTimeout(resolve, 7000));
     await saveRecording('IM-TONE.DAT');
     const values = recordingValues(await page.evaluate('fistlabGlue.readFile("IM-TONE.DAT")').then(Object.values));
-    // Every whole mark and space heard is the tone's: the changes the detector finds reach
-    // the machine after their time, with the microphone's blocks (about 11 ms each) as the
-    // page's thread takes them, so each is read to within a block, a tick and the page's
-    // own delays. The first ones come while the detector settles, the closing ones are cut
-    // by the end.
+    // Every whole mark and space heard is the tone's to within a tick and the detector's
+    // millisecond: each change reaches the machine a fixed time after the tone changed,
+    // however late the page's thread took its samples. The first ones come while the
+    // detector settles, the closing ones are cut by the end.
     const heard = values.slice(4, -3);
     assert.ok(heard.length >= 10, 'values stored: ' + values.join(' '));
-    for (const value of heard) assert.ok(Math.abs(Math.abs(value) - keyedToneMs) <= 25, 'values: ' + values.join(' '));
+    for (const value of heard) {
+      assert.ok(Math.abs(Math.abs(value) - keyedToneMs) <= oneTickStoredMs + 1, 'values: ' + values.join(' '));
+    }
     assert.deepStrictEqual(page.errors, []);
   } finally {
     page = saved;
