@@ -11,8 +11,9 @@
 // that came due meanwhile come one by one at their own time, each followed by the
 // program's own steps, so a frame moves no timestamp and costs the program no time.
 // Only a stall longer than the longest lag drops time: the machine then goes on that
-// far behind the host's clock. In a wait time passes unseen, so a machine behind the
-// host's clock catches up there at once.
+// far behind the host's clock. In a wait time passes unseen: it ends at the time
+// waited for, even when the host woke late, so a machine behind the host's clock
+// passes the ticks it waits for without sleeping, one at a time.
 #pragma once
 
 #include <cstdint>

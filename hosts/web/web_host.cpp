@@ -171,17 +171,28 @@ void WebHost::draw_if_due() {
   const std::uint64_t now = now_ns();
   if (now < next_frame_ns_) return;
   const bool lit = screen_->cursor_visible && (now / cursor_blink_ns) % 2 == 0;
-  if (drawn_once_ && lit == drawn_lit_ && same_picture(*screen_, drawn_)) return;
-  drawn_ = *screen_;
+  const bool changed = !drawn_once_ || !same_picture(*screen_, drawn_);
+  if (!changed && lit == drawn_lit_) return;
+  // The two halves of the cursor's blink are drawn once each for a screen that stays.
+  if (changed) {
+    drawn_ = *screen_;
+    for (Frame& frame : frames_) frame.valid = false;
+  }
+  Frame& frame = frames_[lit ? 1 : 0];
+  if (!frame.valid) {
+    Screen shown = drawn_;
+    shown.cursor_visible = lit;
+    const Picture picture = render_picture(shown);
+    frame.rgba.resize(picture.pixels.size());
+    std::transform(picture.pixels.begin(), picture.pixels.end(), frame.rgba.begin(),
+                   [](std::uint8_t colour) { return rgba_of(palette_rgb[colour]); });
+    frame.width = picture.width;
+    frame.height = picture.height;
+    frame.valid = true;
+  }
+  browser::show(frame.rgba, frame.width, frame.height);
   drawn_lit_ = lit;
   drawn_once_ = true;
-  Screen shown = drawn_;
-  shown.cursor_visible = lit;
-  const Picture picture = render_picture(shown);
-  rgba_.resize(picture.pixels.size());
-  std::transform(picture.pixels.begin(), picture.pixels.end(), rgba_.begin(),
-                 [](std::uint8_t colour) { return rgba_of(palette_rgb[colour]); });
-  browser::show(rgba_, picture.width, picture.height);
   next_frame_ns_ = now + frame_interval_ns;
 }
 

@@ -6,6 +6,7 @@
 // computes exactly what it computes elsewhere.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -88,7 +89,13 @@ class WebHost final : public Host {
   bool drawn_lit_ = false;
   bool drawn_once_ = false;
   std::uint64_t next_frame_ns_ = 0;
-  std::vector<std::uint32_t> rgba_;
+  struct Frame {
+    std::vector<std::uint32_t> rgba;
+    int width = 0;
+    int height = 0;
+    bool valid = false;
+  };
+  std::array<Frame, 2> frames_;  // the screen drawn, with the cursor dark and lit
   std::vector<std::string> told_user_;
 };
 

@@ -340,3 +340,11 @@ if ('serviceWorker' in navigator && window.isSecureContext) {
   navigator.serviceWorker.register('service_worker.js').catch((failure) =>
     console.warn('the page will not load offline: ' + failure.message));
 }
+
+// Leaving the page ends the program at once, with no chance to save or keep what it
+// holds: the browser asks first while one runs.
+window.addEventListener('beforeunload', (event) => {
+  if (!page.running) return;
+  event.preventDefault();
+  event.returnValue = '';
+});
