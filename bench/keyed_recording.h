@@ -1,10 +1,11 @@
-// What the recorder benchmarks share: the text they key, the stored values read back,
-// the process's CPU time and a percentile.
+// What the window benchmarks share: the text the recorder benchmarks key, the stored
+// values read back, the process's CPU time and a percentile.
 #pragma once
 
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,16 @@ inline double cpu_seconds() {
   getrusage(RUSAGE_SELF, &usage);
   return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Percent of one core the process used while `wait` ran.
+template <typename Wait>
+double cpu_percent_during(Wait wait) {
+  const double cpu = cpu_seconds();
+  const auto start = std::chrono::steady_clock::now();
+  wait();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return (cpu_seconds() - cpu) / seconds * 100;
 }
 
 inline double percentile(std::vector<double> values, double fraction) {

@@ -25,6 +25,7 @@
 #include <numeric>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -39,22 +40,12 @@
 
 namespace {
 
-using bench::cpu_seconds;
+using bench::cpu_percent_during;
 using bench::paris_elements;
 using bench::percentile;
 
 constexpr double dot_ms = 30;  // 40 WPM
 constexpr auto measure_time = std::chrono::seconds(10);
-
-// Percent of one core the process used while `wait` ran.
-template <typename Wait>
-double cpu_percent_during(Wait wait) {
-  const double cpu = cpu_seconds();
-  const auto start = std::chrono::steady_clock::now();
-  wait();
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return (cpu_seconds() - cpu) / seconds * 100;
-}
 
 std::uint64_t steady_ns() {
   return static_cast<std::uint64_t>(
@@ -129,6 +120,10 @@ int main(int argc, char** argv) {
   config.title = "fistlab - Quenlow";
   config.microphone = false;
   config.speaker.switch_log = pc::SoundSwitchLog::Kept;
+  if (const char* latency = std::getenv("FISTLAB_BENCH_LATENCY"); latency != nullptr) {
+    config.speaker.latency = std::string_view(latency) == "low" ? pc::AudioLatency::Low : pc::AudioLatency::Safe;
+  }
+  config.tell_user = [](std::string_view line) { std::cerr << "fistlab: " << line << "\n"; };
   pc::SdlHost host(config);
   std::cerr << host.warnings();
   if (host.speaker_output() == nullptr) return 1;
@@ -191,6 +186,17 @@ int main(int argc, char** argv) {
   }
   std::ofstream server_changes(out / "changes.txt");
   for (const bench::KeyChange& change : changes) server_changes << change.down << " " << change.server_ms << "\n";
+  // The key's changes on the steady clock, for the time from key to ear on the monitor.
+  std::ofstream steady_changes(out / "keys_steady.txt");
+  for (const bench::KeyChange& change : changes) {
+    steady_changes << change.down << " " << std::uint64_t{change.server_ms} * 1'000'000 + x_offset_ns << "\n";
+  }
+  // How the device asked for its blocks, on the steady clock.
+  std::ofstream blocks(out / "blocks.txt");
+  for (const pc::SoundBlockAsked& block : host.speaker_output()->blocks()) {
+    blocks << block.asked_ns + host_origin_ns << " " << block.frames << " " << block.start_ns + host_origin_ns << " "
+           << block.latency_ns << " " << block.moved << "\n";
+  }
   // What the PC sounded, switch on to switch off, for the recording of the sink.
   std::ofstream sounded(out / "sounded.txt");
   for (std::size_t i = 0; i + 1 < switches.size(); i += 2) {

@@ -2,11 +2,14 @@
 """The sidetone as the sound server played it: a recording of the null sink's monitor
 (raw signed 16-bit mono at 48 kHz) against the lengths of the tones the PC sounded,
 switch on to switch off (one per line, in ms). Counts the silent gaps inside tones and
-compares each tone's length with what the PC sounded.
+compares each tone's length with what the PC sounded. Given the monitor's arrival
+times (monitor_recorder.py) and the key's changes on the same clock ("DOWN NS" lines),
+also the time from each key down to the first sample of its tone on the monitor.
 
-usage: sidetone_gaps.py MONITOR.raw SOUNDED.txt
+usage: sidetone_gaps.py MONITOR.raw SOUNDED.txt [MONITOR.times KEYS.txt]
 """
 import array
+import bisect
 import sys
 
 RATE = 48000
@@ -58,6 +61,43 @@ def main():
         print(f"worst tone length error         {errors[-1]:.2f} ms")
     else:
         print("tone lengths not compared: the counts differ")
+    if len(sys.argv) > 4:
+        key_to_ear(tones, sys.argv[3], sys.argv[4])
+
+
+def key_to_ear(tones, times_path, keys_path):
+    # A sample's time on the clock: the quickest arrival of the pieces around it (within
+    # a second or two), so that a drift between the sink's clock and the machine's, and
+    # a piece held up, do not move it. A piece arrives after its samples were rendered,
+    # so the figure errs, if at all, on the late side.
+    period_ns = 1e9 / RATE
+    second_offsets = {}
+    for line in open(times_path):
+        arrived_ns, samples = (int(v) for v in line.split())
+        offset_ns = arrived_ns - samples * period_ns
+        second = int(samples // RATE)
+        second_offsets[second] = min(second_offsets.get(second, offset_ns), offset_ns)
+
+    def sample_ns(index):
+        second = int(index // RATE)
+        near = [second_offsets[s] for s in (second - 1, second, second + 1) if s in second_offsets]
+        return min(near) + index * period_ns
+
+    starts_ns = [sample_ns(first) for first, _ in tones]
+    downs_ns = [int(ns) for down, ns in (line.split() for line in open(keys_path)) if down == "1"]
+    delays_ms = []
+    for down_ns in downs_ns:
+        i = bisect.bisect_left(starts_ns, down_ns - 2e6)
+        if i < len(starts_ns) and starts_ns[i] - down_ns < 100e6:
+            delays_ms.append((starts_ns[i] - down_ns) / 1e6)
+    if not delays_ms:
+        print("key to ear: no tone found after a key down")
+        return
+    delays_ms.sort()
+    mean = sum(delays_ms) / len(delays_ms)
+    p99 = delays_ms[min(len(delays_ms) - 1, int(0.99 * len(delays_ms)))]
+    print(f"key downs / tones found after   {len(downs_ns)} / {len(delays_ms)}")
+    print(f"key to ear mean / p99 / worst   {mean:.1f} / {p99:.1f} / {delays_ms[-1]:.1f} ms")
 
 
 if __name__ == "__main__":

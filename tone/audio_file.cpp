@@ -2,6 +2,7 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tone {
@@ -57,6 +58,10 @@ void SoundFileReader::open() {
                          " Hz is beyond any sound device's");
   sample_rate_hz_ = info.samplerate;
   channels_ = info.channels;
+  std::error_code error;
+  const std::uintmax_t bytes = std::filesystem::file_size(file_, error);
+  const double most = error ? 0.0 : 16.0 * static_cast<double>(bytes);
+  likely_frames_ = info.frames > 0 ? static_cast<std::size_t>(std::min(static_cast<double>(info.frames), most)) : 0;
   frames_.resize(static_cast<std::size_t>(block_frames) * static_cast<std::size_t>(channels_));
 }
 

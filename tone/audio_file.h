@@ -37,6 +37,9 @@ class SoundFileReader {
   int sample_rate_hz() const { return sample_rate_hz_; }
   int channels() const { return channels_; }
   const std::string& name() const { return name_; }
+  // The frames the header claims, when the file's size can hold them (a compressed
+  // file at most 16 to a byte): a size to reserve, never believed beyond that.
+  std::size_t likely_frames() const { return likely_frames_; }
 
   // The next block of one channel (counted from 0), or of the mix of them all when
   // none is given; empty at the end of the file.
@@ -53,6 +56,7 @@ class SoundFileReader {
   std::unique_ptr<Handle> handle_;
   int sample_rate_hz_ = 0;
   int channels_ = 0;
+  std::size_t likely_frames_ = 0;
   std::vector<float> frames_;
   std::vector<float> block_;
 };

@@ -99,6 +99,12 @@ std::string AudioKey::report() const {
   if (pitch_) {
     std::snprintf(text, sizeof text, "audio key: tone at %.1f Hz (%s), delay %.1f ms taken off the key changes",
                   pitch_->hz, pitch_given_ ? "given" : "found", 1000 * delay_seconds());
+    const std::optional<double> ratio_db = signal_to_noise_db();
+    if (ratio_db && *ratio_db < weak_signal_to_noise_db) {
+      const std::string said = text;
+      std::snprintf(text, sizeof text, "%s; weak: %.1f dB over the noise, marks and spaces may be lost", said.c_str(),
+                    *ratio_db);
+    }
   } else {
     std::snprintf(text, sizeof text,
                   "audio key: no keyed tone between %.0f and %.0f Hz in the %.1f s heard (at %.1f dB of full scale), "

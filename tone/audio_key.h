@@ -43,8 +43,9 @@ class AudioKey {
   double level_heard_db() const;
   // Whether no keyed tone has risen in the first seconds heard: the user should know.
   bool tone_overdue() const;
-  // What the key has found, in a line for the terminal: the pitch and the delay, or
-  // that no tone rose in what was heard, and how loud that was.
+  // What the key has found, in a line for the terminal: the pitch and the delay (and
+  // the signal-to-noise ratio when the tone is weak), or that no tone rose in what was
+  // heard, and how loud that was.
   std::string report() const;
 
  private:

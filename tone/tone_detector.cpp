@@ -104,9 +104,14 @@ void ToneDetector::decide(double value) {
              : mid * (1 - hysteresis);
   if (rising ? value <= threshold : value >= threshold) return;
   state_ = rising ? KeyState::Down : KeyState::Up;
-  // The crossing of the middle threshold just before: where the ramp is steepest.
+  // The ramp's middle: the first crossing of the middle threshold since the envelope
+  // was last on the far side of the other threshold. Noise that takes a weak mark back
+  // under the middle and up again does not move its edge to the second crossing.
+  const double far = rising ? mid * (1 - hysteresis) : mid * (1 + hysteresis);
+  std::uint64_t from = position_;
+  while (from > history_first_ && (rising ? value_at(from - 1) >= far : value_at(from - 1) <= far)) --from;
   double crossing = static_cast<double>(position_);
-  for (std::uint64_t i = position_; i > history_first_; --i) {
+  for (std::uint64_t i = std::max(from, history_first_ + 1); i <= position_; ++i) {
     const double before = value_at(i - 1);
     const double after = value_at(i);
     if (rising ? (before < mid && after >= mid) : (before >= mid && after < mid)) {

@@ -40,7 +40,9 @@ class ToneDetector {
     KeyState state = KeyState::Up;
     double position = 0;  // baseband samples, the filter's delay not yet taken off
   };
-  double value_at(std::uint64_t position) const { return history_[position - history_first_]; }
+  double value_at(std::uint64_t position) const {
+    return history_[static_cast<std::size_t>(position - history_first_)];
+  }
   double level_around(const Crossing& crossing) const;
   void decide(double value);
   void fit(const Crossing& crossing);

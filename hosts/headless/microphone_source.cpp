@@ -13,18 +13,20 @@ namespace pc {
 MicrophoneSource load_wav_microphone(const std::filesystem::path& file) {
   MicrophoneSource source;
   source.kind = MicrophoneSource::Kind::Recording;
+  source.file = file;
   try {
-    tone::AudioSignal signal = tone::read_audio_file(file);
-    source.sample_rate_hz = static_cast<std::uint32_t>(signal.sample_rate_hz);
-    source.signal = std::move(signal.samples);
+    tone::SoundFileReader reader(file);
+    source.sample_rate_hz = static_cast<std::uint32_t>(reader.sample_rate_hz());
+    source.samples.reserve(reader.likely_frames());
+    // The card's 8 bits are the top bits of the sample, offset by 128: a 16-bit value
+    // s reads as floor(s / 256) + 128.
+    for (std::span<const float> block = reader.read(0); !block.empty(); block = reader.read(0))
+      for (const float sample : block)
+        source.samples.push_back(
+            static_cast<std::uint8_t>(std::clamp(std::floor(sample * 128.0f) + 128.0f, 0.0f, 255.0f)));
   } catch (const tone::AudioFileError& error) {
     throw HeadlessInputError(error.what());
   }
-  // The card's 8 bits are the top bits of the sample, offset by 128: a 16-bit value
-  // s reads as floor(s / 256) + 128.
-  source.samples.reserve(source.signal.size());
-  for (const float sample : source.signal)
-    source.samples.push_back(static_cast<std::uint8_t>(std::clamp(std::floor(sample * 128.0f) + 128.0f, 0.0f, 255.0f)));
   return source;
 }
 

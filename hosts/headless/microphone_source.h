@@ -13,9 +13,9 @@ struct MicrophoneSource {
   enum class Kind { NoCard, Silence, Recording, KeyedTone };
   Kind kind = Kind::Silence;
   // Recording: 8-bit unsigned samples (128 is silence) at sample_rate_hz, as the card
-  // reads them, and the file's own samples (-1 to 1) for the tone key.
+  // reads them; the file, which the tone key reads again at its full width.
   std::vector<std::uint8_t> samples{};
-  std::vector<float> signal{};
+  std::filesystem::path file{};
   std::uint32_t sample_rate_hz = 0;
   // KeyedTone: the tone's frequency.
   double tone_hz = 700;

@@ -5,10 +5,6 @@
 namespace pc {
 
 void Pacer::keep_up_with(std::uint64_t host_ns) {
-  if (!started_) {
-    started_ = true;
-    schedule_ns_ = host_ns;
-  }
   if (host_ns > schedule_ns_ + longest_lag_ns) schedule_ns_ = host_ns - longest_lag_ns;
 }
 
@@ -26,9 +22,7 @@ Pacer::Pace Pacer::charge(Operation operation, std::uint64_t count, std::uint64_
 }
 
 void Pacer::waited(std::uint64_t at_ns, std::uint64_t host_ns) {
-  const std::uint64_t end_ns = std::min(at_ns, host_ns);
-  schedule_ns_ = started_ ? std::max(schedule_ns_, end_ns) : end_ns;
-  started_ = true;
+  schedule_ns_ = std::max(schedule_ns_, std::min(at_ns, host_ns));
   keep_up_with(host_ns);
 }
 

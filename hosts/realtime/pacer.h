@@ -11,8 +11,9 @@
 // that came due meanwhile come one by one at their own time, each followed by the
 // program's own steps, so a frame moves no timestamp and costs the program no time.
 // Only a stall longer than the longest lag drops time: the machine then goes on that
-// far behind the host's clock. In a wait time passes unseen, so a machine behind the
-// host's clock catches up there at once.
+// far behind the host's clock. In a wait time passes unseen: it ends at the time
+// waited for, even when the host woke late, so a machine behind the host's clock
+// passes the ticks it waits for without sleeping, one at a time.
 #pragma once
 
 #include <cstdint>
@@ -31,11 +32,11 @@ class Pacer {
   // is waiting: for the next tick or a key, since nothing else changes what it sees.
   static constexpr int idle_operations_before_rest = 16;
 
-  explicit Pacer(OperationCosts costs = {}) : costs_(costs) {}
+  // The machine's time starts at `start_ns` (the host's clock then).
+  explicit Pacer(std::uint64_t start_ns = 0, OperationCosts costs = {}) : costs_(costs), schedule_ns_(start_ns) {}
 
-  // The machine's time when the host's clock reads `host_ns`: the host's clock until
-  // the first operation, then the end of the last operation or wait.
-  std::uint64_t machine_ns(std::uint64_t host_ns) const { return started_ ? schedule_ns_ : host_ns; }
+  // The machine's time: the end of its last operation or wait. It reads no clock.
+  std::uint64_t machine_ns() const { return schedule_ns_; }
 
   struct Pace {
     // The operations end when the host's clock reads this; the host waits until then.
@@ -50,7 +51,7 @@ class Pacer {
   // Whether the machine has anything to wait for until `at_ns` (machine time). If so
   // the host waits on its own clock until then, or until it is woken (a key), and
   // calls waited().
-  bool wait_begins(std::uint64_t at_ns) const { return !started_ || at_ns > schedule_ns_; }
+  bool wait_begins(std::uint64_t at_ns) const { return at_ns > schedule_ns_; }
   // The wait for `at_ns` ended when the host's clock read `host_ns`: the machine goes
   // on from there, or from `at_ns` when the wait ended late.
   void waited(std::uint64_t at_ns, std::uint64_t host_ns);
@@ -63,8 +64,7 @@ class Pacer {
   void keep_up_with(std::uint64_t host_ns);
 
   OperationCosts costs_;
-  bool started_ = false;
-  std::uint64_t schedule_ns_ = 0;  // the end of the last operation or wait
+  std::uint64_t schedule_ns_;  // the end of the last operation or wait
   std::uint64_t idle_operations_ = 0;
 };
 

@@ -50,7 +50,8 @@ void AudioKeySource::take(std::span<const float> samples) {
     report(edge.state, static_cast<std::uint64_t>(at_ns));
   }
   samples_heard_.store(heard_, std::memory_order_release);
-  if (!pitch_said_ && key_->pitch()) {
+  // Said once the filter is fitted, with the delay it has.
+  if (!pitch_said_ && key_->dot_seconds()) {
     pitch_said_ = true;
     notices_.post({key_->report()});
   }

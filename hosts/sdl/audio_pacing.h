@@ -22,6 +22,10 @@ enum class AudioPacing {
 // benchmark of the key-to-sound latency.
 enum class SoundSwitchLog { Off, Kept };
 
+// How far the sound may lag the machine: as little as the device allows, or never
+// less than its block and 3 ms (the lag of earlier versions, for a device that needs it).
+enum class AudioLatency { Low, Safe };
+
 // Holds a file-backed device's callback until `released` says its block is due.
 void hold_callback(const std::function<bool()>& released);
 

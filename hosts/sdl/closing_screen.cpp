@@ -60,6 +60,13 @@ void fill(std::vector<std::uint32_t>& frame, int left, int top, int width, int h
   }
 }
 
+// The letter the choice's key types is not typed into the program started next.
+ClosingChoice chosen(ClosingChoice choice) {
+  SDL_PumpEvents();
+  SDL_FlushEvent(SDL_TEXTINPUT);
+  return choice;
+}
+
 }  // namespace
 
 std::vector<std::uint32_t> closing_picture(const ClosingScreen& screen, const std::vector<std::uint32_t>& last_frame) {
@@ -122,9 +129,9 @@ ClosingChoice show_closing_screen(SdlWindow& window, const ClosingScreen& screen
           window.toggle_fullscreen();
           window.show_frame(picture);
         } else if (enter && !screen.enter_offer.empty()) {
-          return ClosingChoice::Enter;
+          return chosen(ClosingChoice::Enter);
         } else if (key == SDL_SCANCODE_R && !screen.again_offer.empty()) {
-          return ClosingChoice::Again;
+          return chosen(ClosingChoice::Again);
         } else if (key == SDL_SCANCODE_F11) {
           window.next_size();
           window.show_frame(picture);

@@ -9,15 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "hosts/realtime/closing_screen_text.h"
 #include "hosts/sdl/sdl_window.h"
 
 namespace pc {
-
-struct ClosingScreen {
-  std::vector<std::string> lines;  // UTF-8; each is wrapped to the panel's width
-  std::string enter_offer;         // what Enter does ("analyse IM-REC.DAT in Varnost"); empty: nothing
-  std::string again_offer;         // what R does ("record again"); empty: nothing
-};
 
 enum class ClosingChoice {
   Enter,  // Enter, where it is offered

@@ -29,6 +29,10 @@ namespace {
 // carries no time of its own is timestamped within a small part of a timer tick
 // (about 2 ms at the recorders' rate).
 constexpr std::uint64_t pump_interval_ns = 250'000;
+// The thread sleeps at least this long when the machine is ahead of the host's clock,
+// and the operations after catch up: a wake-up costs more than many operations, and a
+// machine this little behind reads the same stamped input and sounds in time.
+constexpr std::uint64_t shortest_sleep_ns = 250'000;
 constexpr std::uint64_t frame_interval_ns = 1'000'000'000 / 60;
 constexpr std::uint64_t cursor_blink_ns = 266'000'000;  // each half of the blink
 // The X server's clock is asked for at most this often, while the program waits.
@@ -108,6 +112,8 @@ SdlHost::SdlHost(const SdlHostConfig& config)
   x_probe_.emplace(window_->sdl_window());
   probe_x_time();
   SDL_StartTextInput();
+  // The machine is switched on now, not when SDL began to start.
+  pacer_ = Pacer(clock_.now_ns());
 }
 
 SdlHost::~SdlHost() = default;
@@ -154,9 +160,11 @@ void SdlHost::open_hand_keys(const SdlHostConfig& config) {
 }
 
 void SdlHost::charge(Operation operation, std::uint64_t count) {
-  pump_if_due();
-  const Pacer::Pace pace = pacer_.charge(operation, count, clock_.now_ns());
-  sleep_until(pace.until_host_ns);
+  // One read of the clock for most operations: it is not cheap everywhere.
+  const std::uint64_t host_ns = clock_.now_ns();
+  pump_if_due(host_ns);
+  const Pacer::Pace pace = pacer_.charge(operation, count, host_ns);
+  if (pace.until_host_ns > host_ns) sleep_until(std::max(pace.until_host_ns, host_ns + shortest_sleep_ns));
   if (!pace.rest) return;
   draw_if_due();
   std::uint64_t wake_ns = pc_ != nullptr ? pc_->next_tick_ns() : now_ns() + pump_interval_ns;
@@ -204,7 +212,7 @@ void SdlHost::wait_until(std::uint64_t at_ns, WaitEnd end) {
 }
 
 void SdlHost::poll_input(Pc& pc) {
-  pump_if_due();
+  pump_if_due(clock_.now_ns());
   while (!keys_.empty()) {
     pc.push_key(keys_.front());
     keys_.pop_front();
@@ -229,7 +237,7 @@ bool SdlHost::hand_key_down(std::uint64_t at_ns) {
   if (at_ns > last_pump_ns_) {
     pump_events();
   } else {
-    pump_if_due();
+    pump_if_due(clock_.now_ns());
   }
   return hand_key_.down_at(at_ns);
 }
@@ -293,8 +301,8 @@ void SdlHost::draw_if_due() {
   next_frame_ns_ = drawn_ns + std::max(frame_interval_ns, 3 * (drawn_ns - now));
 }
 
-void SdlHost::pump_if_due() {
-  if (clock_.now_ns() - last_pump_ns_ >= pump_interval_ns) pump_events();
+void SdlHost::pump_if_due(std::uint64_t host_ns) {
+  if (host_ns - last_pump_ns_ >= pump_interval_ns) pump_events();
 }
 
 void SdlHost::pump_events() {
@@ -306,6 +314,9 @@ void SdlHost::pump_events() {
   for (const UserNotice& notice : key_notices_.take()) {
     tell_user(notice.line);
     if (!notice.title_note.empty()) window_->set_title(title_ + " (" + notice.title_note + ")");
+  }
+  if (speaker_ != nullptr) {
+    if (const std::optional<std::string> line = speaker_->take_report()) tell_user(*line);
   }
 }
 

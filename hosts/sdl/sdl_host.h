@@ -79,7 +79,7 @@ class SdlHost final : public Host {
 
   // Machine time: the schedule of the program's operations on the host's clock, a
   // little behind that clock after the program thread was held up (see Pacer).
-  std::uint64_t now_ns() override { return pacer_.machine_ns(clock_.now_ns()); }
+  std::uint64_t now_ns() override { return pacer_.machine_ns(); }
   void charge(Operation operation, std::uint64_t count) override;
   void poll_input(Pc& pc) override;
   bool hand_key_down(std::uint64_t at_ns) override;
@@ -115,7 +115,7 @@ class SdlHost final : public Host {
   std::uint64_t host_ns() const { return clock_.now_ns(); }
 
  private:
-  void pump_if_due();
+  void pump_if_due(std::uint64_t host_ns);
   // Sleeps until the host's clock reads `host_ns`.
   void sleep_until(std::uint64_t host_ns);
   // Asks the X server for its time, to place its clock on the machine clock.

@@ -1,8 +1,15 @@
 #include "hosts/sdl/sdl_speaker_output.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_system.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "hosts/sdl/audio_frames.h"
 
@@ -10,8 +17,19 @@ namespace pc {
 namespace {
 
 constexpr std::size_t kept_switches = 100'000;
+constexpr std::size_t kept_blocks = 1'000'000;
+// The lag is said once the device has run this long and the lag has settled.
+constexpr std::uint64_t report_after_ns = 1'000'000'000;
+
+// Above the desktop's own work, below the sound server's threads (PulseAudio's run at 5
+// to 9, PipeWire's near 88), within what rtkit gives.
+constexpr rlim_t wanted_real_time_priority = 10;
+
+bool real_time(int policy) { return policy == SCHED_FIFO || policy == SCHED_RR; }
 
 }  // namespace
+
+int block_frames_for(AudioLatency latency) { return latency == AudioLatency::Low ? 128 : 512; }
 
 SdlSpeakerOutput::SdlSpeakerOutput(const MonotonicClock& clock, SpeakerOutputConfig config, AudioPacing pacing)
     : clock_(clock), config_(config), pacing_(pacing) {
@@ -19,7 +37,7 @@ SdlSpeakerOutput::SdlSpeakerOutput(const MonotonicClock& clock, SpeakerOutputCon
   wanted.freq = config.sample_rate_hz;
   wanted.format = AUDIO_S16SYS;
   wanted.channels = 1;
-  wanted.samples = static_cast<Uint16>(config.block_frames);
+  wanted.samples = static_cast<Uint16>(block_frames_for(config.latency));
   wanted.callback = &SdlSpeakerOutput::callback;
   wanted.userdata = this;
   SDL_AudioSpec obtained{};
@@ -32,29 +50,66 @@ SdlSpeakerOutput::SdlSpeakerOutput(const MonotonicClock& clock, SpeakerOutputCon
   }
   sample_rate_hz_ = obtained.freq;
   channels_ = std::max<int>(1, obtained.channels);
-  block_clock_ = SoundBlockClock(sample_rate_hz_, obtained.samples, pacing_);
+  block_frames_ = obtained.samples;
+  block_clock_ = SoundBlockClock(sample_rate_hz_, obtained.samples, pacing_, config.latency);
   synth_ = SpeakerSynth(sample_rate_hz_);
+  // A file-backed device runs at the program's pace: there is no latency to tell of.
+  if (pacing_ == AudioPacing::HeldToProgram) reported_.store(true, std::memory_order_relaxed);
   SDL_PauseAudioDevice(device_.id(), 0);
 }
 
 void SdlSpeakerOutput::speaker_changed(std::uint64_t at_ns, SpeakerState state) {
-  std::lock_guard lock(mutex_);
-  synth_.add_change(at_ns, state);
+  changes_.push({at_ns, state, clock_.now_ns()});
 }
 
-std::uint64_t SdlSpeakerOutput::latency_ns() const {
-  std::lock_guard lock(mutex_);
-  return block_clock_.latency_ns();
+std::optional<std::string> SdlSpeakerOutput::take_report() {
+  if (reported_.load(std::memory_order_relaxed)) return std::nullopt;
+  const std::uint64_t first_ns = first_callback_ns_.load(std::memory_order_acquire);
+  if (first_ns == 0 || clock_.now_ns() < first_ns + report_after_ns) return std::nullopt;
+  reported_.store(true, std::memory_order_relaxed);
+  char line[200];
+  std::snprintf(line, sizeof line, "sound: %s latency, %d-frame blocks at %d Hz, %.1f ms behind the machine, %s",
+                config_.latency == AudioLatency::Low ? "low" : "safe", block_frames_, sample_rate_hz_,
+                static_cast<double>(latency_ns()) / 1e6, priority_.c_str());
+  return std::string(line);
 }
+
+void SdlSpeakerOutput::take_priority() {
+  int policy = 0;
+  sched_param param{};
+  pthread_getschedparam(pthread_self(), &policy, &param);
+  std::string refusal;
+  if (!real_time(policy)) {
+    // Directly where RLIMIT_RTPRIO (or root) allows it, else through rtkit.
+    rlimit limit{};
+    getrlimit(RLIMIT_RTPRIO, &limit);
+    const rlim_t allowed =
+        geteuid() == 0 ? wanted_real_time_priority : std::min<rlim_t>(limit.rlim_cur, wanted_real_time_priority);
+    const sched_param wanted{.sched_priority = static_cast<int>(std::max<rlim_t>(1, allowed))};
+    if (pthread_setschedparam(pthread_self(), SCHED_FIFO, &wanted) != 0 &&
+        SDL_LinuxSetThreadPriorityAndPolicy(static_cast<Sint64>(syscall(SYS_gettid)), SDL_THREAD_PRIORITY_TIME_CRITICAL,
+                                            SCHED_RR) != 0) {
+      refusal = SDL_GetError();
+    }
+    pthread_getschedparam(pthread_self(), &policy, &param);
+  }
+  priority_ = real_time(policy) ? "real-time priority " + std::to_string(param.sched_priority)
+                                : "normal priority (real-time refused" + (refusal.empty() ? "" : ": " + refusal) +
+                                      "; a busy machine may break the tone)";
+}
+
+std::uint64_t SdlSpeakerOutput::latency_ns() const { return latency_ns_.load(std::memory_order_relaxed); }
+
+int SdlSpeakerOutput::resyncs() const { return moves_.load(std::memory_order_relaxed); }
 
 std::vector<SoundSwitch> SdlSpeakerOutput::switches() const {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(log_mutex_);
   return switches_;
 }
 
-int SdlSpeakerOutput::resyncs() const {
-  std::lock_guard lock(mutex_);
-  return block_clock_.moves();
+std::vector<SoundBlockAsked> SdlSpeakerOutput::blocks() const {
+  std::lock_guard lock(log_mutex_);
+  return blocks_;
 }
 
 void SdlSpeakerOutput::callback(void* self, Uint8* stream, int length) {
@@ -70,16 +125,30 @@ void SdlSpeakerOutput::wait_for_program(std::uint64_t block_end_ns) const {
   });
 }
 
+void SdlSpeakerOutput::take_changes() {
+  changes_.take_all([this](const SpeakerChangeQueue::Entry& change) {
+    synth_.add_change(change.at_ns, change.state);
+    block_clock_.change_reported(change.reported_ns > change.at_ns ? change.reported_ns - change.at_ns : 0,
+                                 change.reported_ns);
+  });
+}
+
 void SdlSpeakerOutput::fill(Uint8* stream, int length) {
   const auto frames = static_cast<std::size_t>(length) / (sizeof(std::int16_t) * static_cast<std::size_t>(channels_));
-  SoundBlockClock::Block block;
-  {
-    std::lock_guard lock(mutex_);
-    block = block_clock_.next(clock_.now_ns(), frames);
+  const std::uint64_t asked_ns = clock_.now_ns();
+  if (first_callback_ns_.load(std::memory_order_relaxed) == 0) {
+    if (pacing_ == AudioPacing::Device) take_priority();
+    first_callback_ns_.store(std::max<std::uint64_t>(1, asked_ns), std::memory_order_release);
   }
-  if (pacing_ == AudioPacing::HeldToProgram) wait_for_program(block.start_ns + frames_ns(frames, sample_rate_hz_));
+  take_changes();
+  const SoundBlockClock::Block block = block_clock_.next(asked_ns, frames, synth_.quiet_until_ns());
+  latency_ns_.store(block_clock_.latency_ns(), std::memory_order_relaxed);
+  moves_.store(block_clock_.moves(), std::memory_order_relaxed);
+  if (pacing_ == AudioPacing::HeldToProgram) {
+    wait_for_program(block.start_ns + frames_ns(frames, sample_rate_hz_));
+    take_changes();
+  }
 
-  std::lock_guard lock(mutex_);
   mono_.resize(frames);
   synth_.render(mono_, block.start_ns, block.frame_ns);
   auto* out = reinterpret_cast<std::int16_t*>(stream);
@@ -88,7 +157,11 @@ void SdlSpeakerOutput::fill(Uint8* stream, int length) {
   }
   std::vector<std::uint64_t> switched = synth_.take_switches();
   if (config_.switch_log == SoundSwitchLog::Off) return;
+  std::lock_guard lock(log_mutex_);
   if (switches_.size() > kept_switches) switches_.erase(switches_.begin(), switches_.end() - kept_switches / 2);
+  if (blocks_.size() > kept_blocks) blocks_.erase(blocks_.begin(), blocks_.end() - kept_blocks / 2);
+  blocks_.push_back(
+      {asked_ns, static_cast<std::uint32_t>(frames), block.start_ns, block_clock_.latency_ns(), block.moved});
   const std::uint64_t handed_over_ns = clock_.now_ns();
   for (std::uint64_t at_ns : switched) switches_.push_back({at_ns, handed_over_ns});
 }

@@ -1,6 +1,8 @@
 // The speaker on the sound output: the audio callback renders the timestamped
-// speaker changes a fixed latency behind machine time, so that clicks of one tick
-// and tones of any length come out with their true length.
+// speaker changes a little behind machine time, as little as the device and the
+// program allow (see SoundBlockClock), so that clicks of one tick and tones of any
+// length come out with their true length. The callback's thread asks for real-time
+// priority, so that small blocks are fed in time on a busy machine.
 #pragma once
 
 #include <SDL2/SDL_audio.h>
@@ -8,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "hosts/sdl/monotonic_clock.h"
 #include "hosts/sdl/sdl_owned.h"
 #include "hosts/sdl/sound_block_clock.h"
+#include "hosts/sdl/speaker_change_queue.h"
 #include "hosts/sdl/speaker_synth.h"
 #include "pc/host.h"
 
@@ -22,14 +26,29 @@ namespace pc {
 
 struct SpeakerOutputConfig {
   int sample_rate_hz = 48000;
-  int block_frames = 512;
+  // Safe by default: on a machine with more work than cores, 128-frame blocks were
+  // not fed in time and the tones had gaps.
+  AudioLatency latency = AudioLatency::Safe;
   SoundSwitchLog switch_log = SoundSwitchLog::Off;
 };
+
+// The block the device is asked for: 128 frames (2.7 ms at 48 kHz) for a low latency,
+// 512 (10.7 ms) where a small block runs dry.
+int block_frames_for(AudioLatency latency);
 
 // The sound switching on or off, and when its block was handed to the device.
 struct SoundSwitch {
   std::uint64_t at_ns = 0;
   std::uint64_t handed_over_ns = 0;
+};
+
+// A block the device asked for: when, how many frames, and where it lies.
+struct SoundBlockAsked {
+  std::uint64_t asked_ns = 0;
+  std::uint32_t frames = 0;
+  std::uint64_t start_ns = 0;
+  std::uint64_t latency_ns = 0;
+  bool moved = false;
 };
 
 class SdlSpeakerOutput {
@@ -55,14 +74,24 @@ class SdlSpeakerOutput {
   std::uint64_t latency_ns() const;
   // The times a block did not follow on from the one before (see SoundBlockClock).
   int resyncs() const;
+  // Once the device has run for a moment: one line saying the latency the sound runs
+  // at, its block and the priority of its thread; then none.
+  std::optional<std::string> take_report();
   // Every switch of the sound so far (the latest ones, when there were very many);
   // empty unless the configuration keeps the log.
   std::vector<SoundSwitch> switches() const;
+  // The blocks asked for so far (the latest ones, when there were very many); empty
+  // unless the configuration keeps the log.
+  std::vector<SoundBlockAsked> blocks() const;
 
  private:
   static void callback(void* self, Uint8* stream, int length);
   void fill(Uint8* stream, int length);
   void wait_for_program(std::uint64_t block_end_ns) const;
+  // Takes the changes handed over so far into the synthesizer.
+  void take_changes();
+  // On the callback's first run: real-time priority where the system allows it.
+  void take_priority();
 
   const MonotonicClock& clock_;
   SpeakerOutputConfig config_;
@@ -70,14 +99,24 @@ class SdlSpeakerOutput {
   std::string error_;
   int sample_rate_hz_ = 0;
   int channels_ = 1;
+  int block_frames_ = 0;
+  std::atomic<std::uint64_t> first_callback_ns_{0};
+  std::string priority_;               // set by the first callback, before first_callback_ns_
+  std::atomic<bool> reported_{false};  // the line was taken
   std::atomic<std::uint64_t> caught_up_ns_{0};
   std::atomic<bool> closing_{false};  // a held callback lets go
+  std::atomic<std::uint64_t> latency_ns_{0};
+  std::atomic<int> moves_{0};
+  SpeakerChangeQueue changes_;
 
-  mutable std::mutex mutex_;  // guards what the callback shares with the program thread
-  SoundBlockClock block_clock_{48000, 256, AudioPacing::Device};
+  // The callback's own.
+  SoundBlockClock block_clock_{48000, 128, AudioPacing::Device};
   SpeakerSynth synth_{48000};
-  std::vector<SoundSwitch> switches_;
   std::vector<std::int16_t> mono_;
+
+  mutable std::mutex log_mutex_;  // the logs, written by the callback when they are kept
+  std::vector<SoundSwitch> switches_;
+  std::vector<SoundBlockAsked> blocks_;
   SdlAudioDevice device_;
 };
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,15 @@ bool renders_gl_on_the_cpu(SDL_Renderer* renderer) {
                              [&](std::string_view cpu) { return lower.find(cpu) != std::string::npos; });
 }
 
+// An OpenGL that rasterizes on the CPU is tried and dropped (above), but the threads it
+// starts as it loads would stay behind, idle: Mesa's llvmpipe starts none with
+// LP_NUM_THREADS=0, and no shader cache thread without its cache. A user's own
+// setting stays.
+void start_no_software_gl_threads() {
+  ::setenv("LP_NUM_THREADS", "0", 0);
+  ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+}
+
 }  // namespace
 
 SdlWindow::SdlWindow(const std::string& title, int scale) {
@@ -42,6 +52,7 @@ SdlWindow::SdlWindow(const std::string& title, int scale) {
                                  frame_height_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
   if (window_ == nullptr) throw sdl_failure("cannot open a window");
   set_icon();
+  start_no_software_gl_threads();
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
   if (renderer_ != nullptr && renders_gl_on_the_cpu(renderer_.get())) {
     renderer_.reset();

@@ -1,5 +1,6 @@
 #include "hosts/sdl/speaker_synth.h"
 
+#include <limits>
 #include <utility>
 
 #include "pc/ports.h"
@@ -27,6 +28,14 @@ void SpeakerSynth::skip_to(std::uint64_t at_ns) {
 }
 
 std::vector<std::uint64_t> SpeakerSynth::take_switches() { return std::exchange(switches_, {}); }
+
+std::uint64_t SpeakerSynth::quiet_until_ns() const {
+  if (state_.sounding) return 0;
+  for (const Change& change : changes_) {
+    if (change.state.sounding) return change.at_ns;
+  }
+  return std::numeric_limits<std::uint64_t>::max();
+}
 
 void SpeakerSynth::render(std::span<std::int16_t> samples, std::uint64_t start_ns, double frame_ns) {
   for (std::size_t i = 0; i < samples.size(); ++i) {

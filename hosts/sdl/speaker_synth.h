@@ -23,6 +23,9 @@ class SpeakerSynth {
   // The times of the changes that switched the sound on or off, applied since the
   // last call.
   std::vector<std::uint64_t> take_switches();
+  // The machine time up to which the sound is silent by the changes reported so far:
+  // 0 while it sounds, the next change that sounds it, or the largest time when none.
+  std::uint64_t quiet_until_ns() const;
 
   static constexpr std::int16_t amplitude = 8000;
 

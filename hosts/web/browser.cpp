@@ -32,6 +32,19 @@ EM_JS(void, fistlab_speaker, (double at_ms, int sounding, double divisor), {
 });
 EM_JS(int, fistlab_has_microphone, (), { return fistlabGlue.hasMicrophone() ? 1 : 0; });
 EM_JS(int, fistlab_microphone_sample, (double at_ms), { return fistlabGlue.microphoneSample(at_ms); });
+EM_JS(double, fistlab_audio_key_tone_hz, (), { return fistlabGlue.audioKeyToneHz(); });
+EM_JS(int, fistlab_microphone_rate_hz, (), { return fistlabGlue.microphone ? fistlabGlue.microphone.rate : 0; });
+EM_JS(int, fistlab_take_microphone_block, (float* samples, int capacity, double* last_ms), {
+  const block = fistlabGlue.takeAudioKeyBlock();
+  if (block === null) return -1;
+  const count = Math.min(capacity, block.samples.length);
+  HEAPF32.set(block.samples.subarray(0, count), samples >> 2);
+  HEAPF64[last_ms >> 3] = block.lastMs;
+  return count;
+});
+EM_JS(void, fistlab_audio_key_changed, (int down, double at_ms), {
+  fistlabGlue.setHandInput('audio', 'tone', down !== 0, at_ms);
+});
 EM_JS(void, fistlab_reply_wanted, (), { fistlabGlue.replyWanted(); });
 EM_JS(void, fistlab_tell_user, (const char* line), { fistlabGlue.tellUser(UTF8ToString(line)); });
 // clang-format on
@@ -72,6 +85,23 @@ void speaker(double at_ms, SpeakerState state) {
 bool has_microphone() { return fistlab_has_microphone() != 0; }
 
 std::uint8_t microphone_sample(double at_ms) { return static_cast<std::uint8_t>(fistlab_microphone_sample(at_ms)); }
+
+std::optional<double> audio_key_tone_hz() {
+  const double tone_hz = fistlab_audio_key_tone_hz();
+  if (tone_hz < 0) return std::nullopt;
+  return tone_hz;
+}
+
+int microphone_rate_hz() { return fistlab_microphone_rate_hz(); }
+
+std::optional<MicrophoneBlock> take_microphone_block(std::span<float> samples) {
+  double last_ms = 0;
+  const int count = fistlab_take_microphone_block(samples.data(), static_cast<int>(samples.size()), &last_ms);
+  if (count < 0) return std::nullopt;
+  return MicrophoneBlock{.samples = static_cast<std::size_t>(count), .last_sample_ms = last_ms};
+}
+
+void audio_key_changed(bool down, double at_ms) { fistlab_audio_key_changed(down ? 1 : 0, at_ms); }
 
 void reply_wanted() { fistlab_reply_wanted(); }
 

@@ -47,6 +47,19 @@ bool has_microphone();
 // The microphone's signal at a time, 8-bit unsigned, 128 for silence.
 std::uint8_t microphone_sample(double at_ms);
 
+// The audio key the page asks for: nullopt for none, 0 to look for the pitch, else the
+// tone's pitch in Hz.
+std::optional<double> audio_key_tone_hz();
+int microphone_rate_hz();
+// The next block of the microphone's samples the page holds for the audio key, copied
+// into `samples` (as many as fit), with the time of its last sample.
+struct MicrophoneBlock {
+  std::size_t samples = 0;
+  double last_sample_ms = 0;
+};
+std::optional<MicrophoneBlock> take_microphone_block(std::span<float> samples);
+void audio_key_changed(bool down, double at_ms);
+
 void reply_wanted();
 void tell_user(std::string_view line);
 

@@ -23,6 +23,9 @@ var fistlabGlue = (function () {
     speakerTone: null,
     microphone: null,
     bytesFree: 0,
+    // The audio key: null for none, else { toneHz } (0 to look for the pitch).
+    audioKey: null,
+    audioKeyBlocks: [],
     onReplyWanted: () => {},
     onTellUser: () => {},
     // Each source of the hand key holds its own closed inputs; the key is down while
@@ -145,13 +148,15 @@ var fistlabGlue = (function () {
       const blockFrames = 512;
       const processor = audio.createScriptProcessor(blockFrames, 1, 1);
       const ring = new Float32Array(Math.ceil(audio.sampleRate * 2));
-      const microphone = { ring, count: 0, lastMs: 0, rate: audio.sampleRate, listeners: [] };
+      const microphone = { ring, count: 0, lastMs: 0, rate: audio.sampleRate };
       processor.onaudioprocess = (event) => {
         const samples = event.inputBuffer.getChannelData(0);
         for (let i = 0; i < samples.length; ++i) ring[(microphone.count + i) % ring.length] = samples[i];
         microphone.count += samples.length;
         microphone.lastMs = performance.now();
-        for (const listener of microphone.listeners) listener(samples, microphone.lastMs);
+        if (glue.audioKey && glue.running) {
+          glue.audioKeyBlocks.push({ samples: Float32Array.from(samples), lastMs: microphone.lastMs });
+        }
       };
       const silent = audio.createGain();
       silent.gain.value = 0;
@@ -174,6 +179,9 @@ var fistlabGlue = (function () {
     const value = Math.round(128 + 127 * microphone.ring[index % microphone.ring.length]);
     return Math.min(255, Math.max(0, value));
   };
+
+  glue.audioKeyToneHz = () => (glue.audioKey ? glue.audioKey.toneHz : -1);
+  glue.takeAudioKeyBlock = () => (glue.audioKeyBlocks.length ? glue.audioKeyBlocks.shift() : null);
 
   glue.replyWanted = () => {
     glue.replyCount += 1;
@@ -206,15 +214,21 @@ var fistlabGlue = (function () {
         return { name, title, summary, microphone: sound === 'microphone' };
       });
 
+  // Runs a program; resolves with what its closing screen says ({ lines, enterOffer,
+  // againOffer, analyzer, recording }).
   glue.run = async (name) => {
     glue.running = true;
     glue.replyCount = 0;
     glue.typed = [];
+    glue.audioKeyBlocks = [];
     glue.breakWanted = false;
     try {
       const bytesFree = glue.bytesFree || (await storageFree());
-      return await Module.ccall('fistlab_run', 'number', ['string', 'string', 'number'], [name, folder, bytesFree],
-        { async: true });
+      const closing = await Module.ccall('fistlab_run', 'string', ['string', 'string', 'number'],
+        [name, folder, bytesFree], { async: true });
+      const lines = closing.split('\n');
+      const [, enterOffer, againOffer, analyzer, recording] = lines.pop().split('\t');
+      return { lines, enterOffer, againOffer, analyzer, recording };
     } finally {
       glue.running = false;
       await glue.persist();
@@ -229,7 +243,6 @@ var fistlabGlue = (function () {
       return 1;
     }
   }
-  glue.errorMeaning = (number) => UTF8ToString(Module._fistlab_error_meaning(number));
 
   glue.files = () =>
     FS.readdir(folder)

@@ -28,7 +28,12 @@ std::uint32_t rgba_of(std::uint32_t rgb) {
 
 }  // namespace
 
-WebHost::WebHost() : start_ms_(browser::now_ms()), has_microphone_(browser::has_microphone()) {}
+WebHost::WebHost() : start_ms_(browser::now_ms()), has_microphone_(browser::has_microphone()) {
+  const std::optional<double> tone_hz = browser::audio_key_tone_hz();
+  if (tone_hz && has_microphone_) {
+    audio_key_.emplace(browser::microphone_rate_hz(), *tone_hz > 0 ? tone_hz : std::nullopt);
+  }
+}
 
 std::uint64_t WebHost::clock_ns_at(double browser_ms) const {
   const double elapsed_ms = browser_ms - start_ms_;
@@ -104,6 +109,7 @@ void WebHost::idle_until(std::uint64_t at_ns) {
 }
 
 void WebHost::take_input() {
+  if (audio_key_) audio_key_->listen();
   while (const auto change = browser::take_hand_key_change()) hand_key_.add(clock_ns_at(change->at_ms), change->down);
   // A hand key types only while a reply is typed, so keying never fills the keyboard buffer.
   while (const auto key = browser::take_typed_key()) {
@@ -149,7 +155,10 @@ void WebHost::present(const Screen& screen) {
   draw_if_due();
 }
 
-void WebHost::tell_user(std::string_view line) { browser::tell_user(line); }
+void WebHost::tell_user(std::string_view line) {
+  told_user_.emplace_back(line);
+  browser::tell_user(line);
+}
 
 void WebHost::show_now(const Screen& screen) {
   screen_ = &screen;
@@ -162,17 +171,28 @@ void WebHost::draw_if_due() {
   const std::uint64_t now = now_ns();
   if (now < next_frame_ns_) return;
   const bool lit = screen_->cursor_visible && (now / cursor_blink_ns) % 2 == 0;
-  if (drawn_once_ && lit == drawn_lit_ && same_picture(*screen_, drawn_)) return;
-  drawn_ = *screen_;
+  const bool changed = !drawn_once_ || !same_picture(*screen_, drawn_);
+  if (!changed && lit == drawn_lit_) return;
+  // The two halves of the cursor's blink are drawn once each for a screen that stays.
+  if (changed) {
+    drawn_ = *screen_;
+    for (Frame& frame : frames_) frame.valid = false;
+  }
+  Frame& frame = frames_[lit ? 1 : 0];
+  if (!frame.valid) {
+    Screen shown = drawn_;
+    shown.cursor_visible = lit;
+    const Picture picture = render_picture(shown);
+    frame.rgba.resize(picture.pixels.size());
+    std::transform(picture.pixels.begin(), picture.pixels.end(), frame.rgba.begin(),
+                   [](std::uint8_t colour) { return rgba_of(palette_rgb[colour]); });
+    frame.width = picture.width;
+    frame.height = picture.height;
+    frame.valid = true;
+  }
+  browser::show(frame.rgba, frame.width, frame.height);
   drawn_lit_ = lit;
   drawn_once_ = true;
-  Screen shown = drawn_;
-  shown.cursor_visible = lit;
-  const Picture picture = render_picture(shown);
-  rgba_.resize(picture.pixels.size());
-  std::transform(picture.pixels.begin(), picture.pixels.end(), rgba_.begin(),
-                 [](std::uint8_t colour) { return rgba_of(palette_rgb[colour]); });
-  browser::show(rgba_, picture.width, picture.height);
   next_frame_ns_ = now + frame_interval_ns;
 }
 

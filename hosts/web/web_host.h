@@ -6,12 +6,16 @@
 // computes exactly what it computes elsewhere.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "hosts/realtime/pacer.h"
 #include "hosts/web/hand_key_changes.h"
+#include "hosts/web/web_audio_key.h"
 #include "pc/host.h"
 #include "pc/key_stroke.h"
 
@@ -27,7 +31,7 @@ class WebHost final : public Host {
   // Machine time: the browser's clock since the host began, a fixed delay behind so that
   // every input stamped before a tick is in the queue by the time the tick asks, and a
   // little further behind after the page held the program up (see charge).
-  std::uint64_t now_ns() override { return pacer_.machine_ns(delayed_clock_ns()); }
+  std::uint64_t now_ns() override { return pacer_.machine_ns(); }
   void charge(Operation operation, std::uint64_t count) override;
   void poll_input(Pc& pc) override;
   bool hand_key_down(std::uint64_t at_ns) override;
@@ -39,6 +43,9 @@ class WebHost final : public Host {
   void text_output(std::string_view) override {}
   void present(const Screen& screen) override;
   void tell_user(std::string_view line) override;
+
+  // The lines the program told the user (a file saved, a recording kept), in order.
+  const std::vector<std::string>& told_user() const { return told_user_; }
 
   // Shows the screen now, whatever the frame rate (the program's last picture).
   void show_now(const Screen& screen);
@@ -62,6 +69,7 @@ class WebHost final : public Host {
   bool has_microphone_ = false;
   Pc* pc_ = nullptr;
   HandKeyChanges hand_key_;
+  std::optional<WebAudioKey> audio_key_;
   struct TimedKey {
     KeyStroke stroke;
     std::uint64_t at_ns = 0;
@@ -81,7 +89,14 @@ class WebHost final : public Host {
   bool drawn_lit_ = false;
   bool drawn_once_ = false;
   std::uint64_t next_frame_ns_ = 0;
-  std::vector<std::uint32_t> rgba_;
+  struct Frame {
+    std::vector<std::uint32_t> rgba;
+    int width = 0;
+    int height = 0;
+    bool valid = false;
+  };
+  std::array<Frame, 2> frames_;  // the screen drawn, with the cursor dark and lit
+  std::vector<std::string> told_user_;
 };
 
 }  // namespace pc

@@ -35,7 +35,14 @@ struct Options {
   int scale = 0;
   std::vector<command_line::KeySourceChoice> keys = *command_line::key_sources_from(command_line::default_key_sources);
   bool list_keys = false;
+  pc::AudioLatency audio_latency = pc::AudioLatency::Safe;
 };
+
+std::optional<pc::AudioLatency> audio_latency_from(std::string_view text) {
+  if (text == "low") return pc::AudioLatency::Low;
+  if (text == "safe") return pc::AudioLatency::Safe;
+  return std::nullopt;
+}
 
 std::optional<int> scale_from(std::string_view text) {
   if (text.size() != 1 || text[0] < '1' || text[0] > '9') return std::nullopt;
@@ -100,6 +107,12 @@ void add_options(command_line::Command& command, Options& options) {
                        "What closes the hand key, one or more separated by commas (default " +
                            std::string(command_line::default_key_sources) + ")")
       ->type_name("SOURCE[,SOURCE...]");
+  command
+      .add_read_option("--audio-latency", options.audio_latency, audio_latency_from, "is not low or safe",
+                       "How far the sidetone may lag the key: low (2.7 ms blocks and the lag the sound device "
+                       "needs; a busy machine may break the tone) or safe (10.7 ms blocks and at least 3 ms more) "
+                       "(default safe)")
+      ->type_name("low|safe");
   app.add_flag("--list-keys", options.list_keys,
                "Lists the serial ports, MIDI inputs, joysticks and capture devices a key can be on");
 }
@@ -197,6 +210,7 @@ int main(int argc, char** argv) {
     config.hand_keys = hand_keys_of(options.keys);
     config.sound = run.entry->sound.speaker;
     config.microphone = run.entry->sound.sound_card;
+    config.speaker.latency = options.audio_latency;
     config.typed_replies = std::exchange(typed_replies, {});
     config.stop_signal = &command_line::stop_signal();
     config.tell_user = [&run](std::string_view line) {

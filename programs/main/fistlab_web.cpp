@@ -10,10 +10,10 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/console_error.h"
 #include "console/program_run.h"
 #include "hosts/web/web_host.h"
 #include "pc/pc.h"
+#include "programs/main/window_ending.h"
 #include "programs/program_table.h"
 
 namespace {
@@ -46,24 +46,36 @@ EMSCRIPTEN_KEEPALIVE const char* fistlab_programs() {
   return text.c_str();
 }
 
-// Runs one program in the folder, with the disk space the browser grants; returns the
-// error number it ended with, 0 for none and -1 for a name that is none of the programs.
-EMSCRIPTEN_KEEPALIVE int fistlab_run(const char* name, const char* folder, double bytes_free) {
+// Runs one program in the folder, with the disk space the browser grants; returns what
+// its closing screen says: a line each, then a line of the offers, each after a tab:
+// what Enter does, what R does, the analyzer Enter starts and the recording it opens.
+// Empty for a name that is none of the programs.
+EMSCRIPTEN_KEEPALIVE const char* fistlab_run(const char* name, const char* folder, double bytes_free) {
+  std::string& text = text_for_page();
+  text.clear();
   const programs::ProgramEntry* entry = programs::find_program(name);
-  if (entry == nullptr) return -1;
+  if (entry == nullptr) return text.c_str();
   pc::WebHost host;
   pc::Pc machine(host, {.current_directory = std::filesystem::path(folder),
                         .start_seconds_since_midnight = local_seconds_since_midnight(),
                         .bytes_free = static_cast<std::uint64_t>(std::max(1.0, bytes_free))});
   host.attach(machine);
   console::Console console(machine);
-  console::run_program(console, entry->main);
+  const console::RunOutcome outcome = console::run_program(console, entry->main);
   host.show_now(machine.screen());
-  return console.ending_error().value_or(0);
-}
 
-EMSCRIPTEN_KEEPALIVE const char* fistlab_error_meaning(int number) {
-  text_for_page() = std::string(console::error_meaning(number));
-  return text_for_page().c_str();
+  programs::WindowRun run{.entry = entry, .folder = folder};
+  for (const std::string& line : host.told_user()) programs::take_told_line(run, line);
+  run.ending_error = console.ending_error();
+  run.ending_error_file = console.ending_error_file();
+  run.broken_off = outcome == console::RunOutcome::Break;
+  const pc::ClosingScreen screen = programs::closing_screen_for(run, nullptr);
+  for (const std::string& line : screen.lines) text += line + "\n";
+  const programs::ProgramEntry* analyzer = programs::analyzer_of(*entry);
+  const std::optional<std::filesystem::path> recording = programs::recording_to_analyse(run);
+  text += "\t" + screen.enter_offer + "\t" + screen.again_offer + "\t" +
+          (analyzer != nullptr ? std::string(analyzer->name) : "") + "\t" +
+          (recording ? recording->filename().string() : "");
+  return text.c_str();
 }
 }

@@ -1,4 +1,4 @@
-// What the window's closing screen says once a program has ended, from what the
+// What the closing screen of the window and of the page says once a program has ended, from what the
 // program told the user (a file saved or kept) and how it ended.
 #pragma once
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "hosts/sdl/closing_screen.h"
+#include "hosts/realtime/closing_screen_text.h"
 #include "programs/program_table.h"
 
 namespace programs {

@@ -108,12 +108,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::optional<Frame> last;
+  bool shown = false;
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < give_up) {
+  while (!shown && std::chrono::steady_clock::now() < give_up) {
     last = window_frame(display, window);
-    if (last && shows(*last, picture, png->height, rows_left_out)) return 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    shown = last && shows(*last, picture, png->height, rows_left_out);
+    if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
+  XCloseDisplay(display);
+  if (shown) return 0;
   if (last) write_ppm(std::string(argv[2]) + "-window.ppm", *last);
   std::cerr << "window-shows: the window never showed " << argv[2] << "\n";
   return 1;

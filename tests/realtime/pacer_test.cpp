@@ -36,7 +36,7 @@ struct FakeHost {
     }
     if (pace.rest) ++rests;
   }
-  std::uint64_t machine_ns() const { return pacer.machine_ns(host_ns); }
+  std::uint64_t machine_ns() const { return pacer.machine_ns(); }
 };
 
 // One stretch of a program: `samples` of Tillamar's shape (eight port accesses and a
@@ -64,7 +64,6 @@ class PacerCases : public testing::TestWithParam<PaceCase> {};
 TEST_P(PacerCases, MachineAndHostTimesAtTheEnd) {
   const PaceCase& c = GetParam();
   FakeHost host;
-  host.pacer.waited(0, 0);  // the machine's time starts at 0
   host.wakes_late_ns = c.wakes_late_ns;
   for (const Stretch& stretch : c.stretches) {
     host.host_ns += stretch.stall_ns;
@@ -110,12 +109,14 @@ TEST(Pacer, TheMachineNeverRunsAheadOfTheHostsClock) {
   EXPECT_LT(host.sleeps, 2000 / 50);
 }
 
-TEST(Pacer, BeforeTheFirstOperationTheMachinesTimeIsTheHostsClock) {
+TEST(Pacer, TheMachinesTimeStartsWhereTheHostSays) {
+  const Pacer pacer(300 * ms_ns);
+  EXPECT_EQ(pacer.machine_ns(), 300 * ms_ns);
+  // A first operation long after is one more stall.
   FakeHost host;
-  EXPECT_EQ(host.pacer.machine_ns(300 * ms_ns), 300 * ms_ns);
   host.host_ns = 300 * ms_ns;
   host.charge(Operation::PortAccess, 1);
-  EXPECT_EQ(host.machine_ns(), 300 * ms_ns + us_ns);
+  EXPECT_EQ(host.machine_ns(), 300 * ms_ns - Pacer::longest_lag_ns + us_ns);
 }
 
 TEST(Pacer, AWaitEndsWhenWokenOrAtItsOwnTimeWhenLate) {
@@ -137,13 +138,12 @@ TEST(Pacer, AWaitEndsWhenWokenOrAtItsOwnTimeWhenLate) {
     host.charge(Operation::PortAccess, 1);
     ASSERT_TRUE(host.pacer.wait_begins(c.at_ns)) << c.name;
     host.pacer.waited(c.at_ns, c.woke_ns);
-    EXPECT_EQ(host.pacer.machine_ns(c.woke_ns), c.machine_ns) << c.name;
+    EXPECT_EQ(host.pacer.machine_ns(), c.machine_ns) << c.name;
   }
 }
 
 TEST(Pacer, NothingToWaitForWhereTheLastOperationEnds) {
-  FakeHost host;
-  host.host_ns = 10 * ms_ns;
+  FakeHost host{.pacer = Pacer(10 * ms_ns), .host_ns = 10 * ms_ns};
   host.charge(Operation::DelayStep, 4000);
   EXPECT_FALSE(host.pacer.wait_begins(11 * ms_ns));
   EXPECT_TRUE(host.pacer.wait_begins(11 * ms_ns + 1));

@@ -39,7 +39,9 @@ INSTANTIATE_TEST_SUITE_P(Sdl, FistlabCommandTest,
                                            CommandCase{"keldrin --dir /nonexistent/folder", 2},
                                            CommandCase{"keldrin extra", 2}, CommandCase{"keldrin --scale=10", 2},
                                            CommandCase{"keldrin --dir " FISTLAB_KIT_DIR, 3},
-                                           CommandCase{"keldrin --key bogus", 2}, CommandCase{"--list-keys", 0}));
+                                           CommandCase{"keldrin --key bogus", 2},
+                                           CommandCase{"keldrin --audio-latency fast", 2},
+                                           CommandCase{"--list-keys", 0}));
 
 // The terminal output of fistlab PROGRAM run in SDL's dummy window with ALSA finding
 // no sound device at all, ended by SIGTERM once it has said something (or after a

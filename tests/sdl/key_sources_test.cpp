@@ -228,6 +228,21 @@ TEST_F(SdlHostTest, ASourceThatCannotBeOpenedIsNamedAndTheOthersStillWork) {
 // A keyed tone at the microphone, through SDL's capture (the disk driver reading a
 // file at a microphone's pace): each change is dated at the time its sample was
 // heard, so every mark and space keeps its length.
+// The samples as the raw floats SDL's disk capture driver reads.
+void write_floats(const std::filesystem::path& file, const std::vector<float>& samples) {
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 4));
+}
+
+// Whether the audio key hears `count` samples. The capture runs in real time, as slow
+// as the machine makes it; the limit is against a hang only.
+bool hears_all(const pc::AudioKeySource& source, std::size_t count) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (source.samples_heard() < count && std::chrono::steady_clock::now() < give_up)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return source.samples_heard() >= count;
+}
+
 TEST_F(SdlHostTest, AKeyedToneAtTheMicrophoneIsTheHandKey) {
   constexpr int rate = 16000;
   // Marks enough for the key to fit its filter to them, which it does after a few
@@ -240,8 +255,7 @@ TEST_F(SdlHostTest, AKeyedToneAtTheMicrophoneIsTheHandKey) {
       samples[start + i] =
           0.5f * static_cast<float>(std::sin(2 * 3.141592653589793 * 700 * static_cast<double>(i) / rate));
   }
-  std::ofstream(microphone_in_path(), std::ios::binary)
-      .write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 4));
+  write_floats(microphone_in_path(), samples);
   const pc::SdlSubsystems audio(SDL_INIT_AUDIO);
   pc::MonotonicClock clock;
   pc::HandKeyTimeline timeline;
@@ -249,13 +263,8 @@ TEST_F(SdlHostTest, AKeyedToneAtTheMicrophoneIsTheHandKey) {
   pc::AudioKeySource source(timeline, clock, 700.0, pc::AudioPacing::HeldToProgram, notices);
   ASSERT_TRUE(source.is_open()) << source.error();
 
-  // The capture runs in real time, as slow as the machine makes it; the guard is
-  // against a hang only. Once all of it is heard, every change is in the timeline.
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (source.samples_heard() < samples.size() && std::chrono::steady_clock::now() < give_up) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ASSERT_GE(source.samples_heard(), samples.size());
+  // Once all of it is heard, every change is in the timeline.
+  ASSERT_TRUE(hears_all(source, samples.size()));
   // The timeline read forward in steps shorter than any mark or space; each change
   // found between two steps is placed to the nanosecond.
   constexpr std::uint64_t step_ns = 1'000'000;
@@ -278,6 +287,36 @@ TEST_F(SdlHostTest, AKeyedToneAtTheMicrophoneIsTheHandKey) {
     const double ms = static_cast<double>(changes[i + 1].first - changes[i].first) / 1e6;
     EXPECT_NEAR(ms, changes[i].second ? 120 : 180, 1) << "change " << i;
   }
+  // The pitch is said once, through the host's notices.
+  const std::vector<pc::UserNotice> said = notices.take();
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_TRUE(said[0].line.starts_with("audio key: tone at 700.0 Hz (given), delay ")) << said[0].line;
+}
+
+// A microphone in which no keyed tone rises says so after a few seconds, with the
+// level it hears, and for the window's title too; the key stays open.
+TEST_F(SdlHostTest, AMicrophoneWithoutAToneIsSaid) {
+  constexpr int rate = 16000;
+  std::vector<float> samples(static_cast<std::size_t>(rate * 5.5));
+  std::uint32_t noise = 1;
+  for (float& sample : samples) {
+    noise = noise * 1664525u + 1013904223u;
+    sample = 0.02f * (static_cast<float>(noise >> 8) / 16777216.0f - 0.5f);
+  }
+  write_floats(microphone_in_path(), samples);
+  const pc::SdlSubsystems audio(SDL_INIT_AUDIO);
+  pc::MonotonicClock clock;
+  pc::HandKeyTimeline timeline;
+  pc::UserNotices notices;
+  pc::AudioKeySource source(timeline, clock, std::nullopt, pc::AudioPacing::HeldToProgram, notices);
+  ASSERT_TRUE(source.is_open()) << source.error();
+  ASSERT_TRUE(hears_all(source, samples.size()));
+  const std::vector<pc::UserNotice> said = notices.take();
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_TRUE(said[0].line.starts_with("audio key: no keyed tone between 300 and 1500 Hz in the 5.")) << said[0].line;
+  EXPECT_NE(said[0].line.find("dB of full scale), so the key stays open"), std::string::npos) << said[0].line;
+  EXPECT_EQ(said[0].title_note, "no keyed tone heard");
+  EXPECT_FALSE(timeline.down_at(clock.now_ns()));
 }
 
 }  // namespace

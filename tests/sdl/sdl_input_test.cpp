@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "hosts/realtime/pacer.h"
 #include "tests/sdl/sdl_fixture.h"
 
 namespace fistlab_test {
@@ -226,14 +227,20 @@ TEST_F(SdlHostTest, TicksHeldUpByAFrameComeOneByOneAtTheirTime) {
     const std::uint64_t held_until_ns = host().host_ns() + 7'000'000;  // three ticks fall due
     while (host().host_ns() < held_until_ns) {
     }
-    // The program goes on until its machine has caught up with the host's clock.
-    while (machine().now_ns() < held_until_ns) {
+    // The program goes on until its machine has caught up with the host's clock (a
+    // thread descheduled meanwhile, on a busy machine, held it up further).
+    for (const std::uint64_t caught_up_ns = host().host_ns(); machine().now_ns() < caught_up_ns;) {
       // A program waits for the next tick by reading the clock or by halting.
+      const std::uint64_t machine_before_ns = machine().now_ns();
       if (hold % 2 == 1) machine().halt();
       const std::uint32_t read = machine().tick_count();
-      if (read != count)
+      // Only a stall longer than the machine may lag (the thread descheduled that long
+      // on a busy machine) drops time, and ticks with it.
+      const bool dropped = host().host_ns() - machine_before_ns > pc::Pacer::longest_lag_ns;
+      if (read != count && !dropped) {
         latest_step_after_tick_ns = std::max(latest_step_after_tick_ns, machine().now_ns() - last_tick_ns);
-      largest_step = std::max(largest_step, read - count);
+        largest_step = std::max(largest_step, read - count);
+      }
       count = read;
     }
   }

@@ -211,6 +211,11 @@ TEST_P(ImpairedSignalTest, TheKeyingIsFollowed) {
               live_edges);
   live.finish(live_edges);
   EXPECT_EQ(live_edges, analysis.edges);
+  // A weak tone is followed, and said to be weak.
+  if (*description.signal_to_noise_db < weak_signal_to_noise_db - 1) {
+    EXPECT_LT(analysis.signal_to_noise_db, weak_signal_to_noise_db);
+    EXPECT_NE(live.report().find("; weak: "), std::string::npos) << live.report();
+  }
 }
 
 KeyedSignalDescription impaired(auto change) {

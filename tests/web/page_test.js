@@ -29,10 +29,12 @@ let browser;
 let page;
 let url;
 
-// A second of silence, for the microphone Chromium fakes.
-function silentWav(file) {
+// A WAV file of 16-bit samples at 48 kHz, for the microphone Chromium fakes (it plays
+// the file over and over): `sampleAt(i)` from -1 to 1.
+function writeWav(file, seconds, sampleAt) {
   const rate = 48000;
-  const data = Buffer.alloc(rate * 2);
+  const data = Buffer.alloc(Math.round(rate * seconds) * 2);
+  for (let i = 0; i < data.length / 2; ++i) data.writeInt16LE(Math.round(32767 * sampleAt(i / rate)), i * 2);
   const header = Buffer.alloc(44);
   header.write('RIFF', 0);
   header.writeUInt32LE(36 + data.length, 4);
@@ -53,7 +55,7 @@ test.before(async () => {
   server = await serve(webDir);
   url = 'http://127.0.0.1:' + server.address().port + '/';
   const wav = path.join(scratch, 'silence.wav');
-  silentWav(wav);
+  writeWav(wav, 1, () => 0);
   browser = await Chromium.launch(['--use-file-for-fake-audio-capture=' + wav]);
   page = await browser.newPage(url);
   await page.waitFor('typeof page !== "undefined" && page.ready', 30000, 'the page to be ready');
@@ -150,7 +152,7 @@ test('every demo shows on the page what the headless machine captured', async (t
       }
       await page.press({ key: 'c', code: 'KeyC', keyCode: 67, modifiers: 2 });
       await runEnded();
-      assert.match(await page.evaluate('document.getElementById("closing-text").textContent'), / has ended\.$/);
+      assert.match(await page.evaluate('document.getElementById("closing-text").textContent'), / was broken off\.$/);
     });
   }
   assert.deepStrictEqual(page.errors, []);
@@ -230,23 +232,21 @@ test('keying at 25 WPM is stored within one tick, kept over a reload and downloa
     assert.ok(Math.abs(value - expected) <= oneTickStoredMs, `value ${i}: ${value} stored for ${expected}`);
   });
 
+  // The closing screen says what the window's says, and Enter analyses the recording.
+  assert.strictEqual(await page.evaluate('document.getElementById("closing-text").textContent'),
+    'Saved IM-WEB.DAT in /fistlab');
+  assert.strictEqual(await page.evaluate('document.getElementById("closing-enter").textContent'),
+    'Enter: analyse IM-WEB.DAT in Varnost');
+  await page.press(strokeOf('Enter'));
+  await page.waitFor('page.running && page.running.name === "varnost" && fistlabGlue.replyCount >= 2', 20000,
+    'Varnost to load the recording');
+  await page.press({ key: 'c', code: 'KeyC', keyCode: 67, modifiers: 2 });
+  await runEnded();
+
   await page.reload();
   await page.waitFor('typeof page !== "undefined" && page.ready', 30000, 'the page to be ready again');
   await page.evaluate('fistlabGlue.bytesFree = ' + headlessBytesFree);
-  const downloads = path.join(scratch, 'downloads');
-  fs.mkdirSync(downloads, { recursive: true });
-  await page.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads })
-    .catch(() => browser.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads }));
-  await page.evaluate(`(() => {
-    const row = [...document.querySelectorAll('#files tbody tr')].find((r) => r.cells[0].textContent === 'IM-WEB.DAT');
-    row.querySelector('button').click();
-    return 0;
-  })()`);
-  const file = path.join(downloads, 'IM-WEB.DAT');
-  for (let waited = 0; !fs.existsSync(file) && waited < 10000; waited += 50) {
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-  assert.deepStrictEqual(fs.readFileSync(file), saved);
+  assert.deepStrictEqual(await download('IM-WEB.DAT', path.join(scratch, 'downloads')), saved);
   assert.deepStrictEqual(page.errors, []);
 });
 
@@ -308,6 +308,88 @@ test('a MIDI key and a serial key adapter key the recorder', async () => {
     assert.ok(Math.abs(Math.abs(values[i]) - keyed) <= slack, `value ${i}: ${values[i]} stored for ${keyed} ms`);
     assert.strictEqual(Math.sign(values[i]), i % 2 === 0 ? 1 : -1);
   }
+  assert.deepStrictEqual(page.errors, []);
+});
+
+// A 750 Hz tone keyed 150 ms on, 150 ms off, over and over.
+const keyedToneMs = 150;
+const keyedTone = (t) => ((t * 1000) % (2 * keyedToneMs) < keyedToneMs ? 0.5 * Math.sin(2 * Math.PI * 750 * t) : 0);
+
+test('the audio key hears a keyed tone through the microphone as the hand key', async () => {
+  const wav = path.join(scratch, 'keyed.wav');
+  writeWav(wav, 3, keyedTone);
+  const listening = await Chromium.launch(['--use-file-for-fake-audio-capture=' + wav]);
+  const saved = page;
+  try {
+    page = await listening.newPage(url);
+    await page.waitFor('typeof page !== "undefined" && page.ready', 30000, 'the page to be ready');
+    await page.evaluate('document.getElementById("audio-key-hz").value = "750"');
+    await page.evaluate('document.getElementById("audio-key").click(), 0');
+    await page.waitFor('document.getElementById("key-sources").textContent.includes("audio key at 750 Hz")', 10000,
+      'the audio key');
+    await startRecorder('quenlow', '20');
+    // The detector settles on the tone over its first seconds.
+    await new Promise((resolve) => setTimeout(resolve, 7000));
+    await saveRecording('IM-TONE.DAT');
+    const values = recordingValues(await page.evaluate('fistlabGlue.readFile("IM-TONE.DAT")').then(Object.values));
+    // Every whole mark and space heard is the tone's: the changes the detector finds reach
+    // the machine after their time, with the microphone's blocks (about 11 ms each) as the
+    // page's thread takes them, so each is read to within a block, a tick and the page's
+    // own delays. The first ones come while the detector settles, the closing ones are cut
+    // by the end.
+    const heard = values.slice(4, -3);
+    assert.ok(heard.length >= 10, 'values stored: ' + values.join(' '));
+    for (const value of heard) assert.ok(Math.abs(Math.abs(value) - keyedToneMs) <= 25, 'values: ' + values.join(' '));
+    assert.deepStrictEqual(page.errors, []);
+  } finally {
+    page = saved;
+    await listening.close();
+  }
+});
+
+async function upload(file) {
+  const { root } = await page.send('DOM.getDocument');
+  const { nodeId } = await page.send('DOM.querySelector', { nodeId: root.nodeId, selector: '#upload' });
+  await page.send('DOM.setFileInputFiles', { nodeId, files: [file] });
+}
+
+async function download(name, folder) {
+  fs.mkdirSync(folder, { recursive: true });
+  await browser.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+  await page.evaluate(`(() => {
+    const row = [...document.querySelectorAll('#files tbody tr')].find((r) => r.cells[0].textContent === ${JSON.stringify(name)});
+    row.querySelector('button').click();
+    return 0;
+  })()`);
+  const file = path.join(folder, name);
+  for (let waited = 0; !fs.existsSync(file) && waited < 10000; waited += 50) {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  return fs.readFileSync(file);
+}
+
+test('a recording of the headless machine uploads, is analysed and downloads as it was', async () => {
+  const dir = path.join(scratch, 'upload');
+  fs.cpSync(path.join(source, 'kit'), dir, { recursive: true });
+  const demo = path.join(source, 'kit/demo/quenlow');
+  execFileSync(fistlabRun, ['quenlow', '--dir', dir, '--replies', demo + '.replies', '--events', demo + '.events'],
+    { stdio: 'ignore' });
+  const recorded = path.join(scratch, 'IM-HEAD.DAT');
+  fs.copyFileSync(path.join(dir, 'IM-REC.DAT'), recorded);
+  const refused = path.join(scratch, 'notes.txt');
+  fs.writeFileSync(refused, 'not a recording');
+
+  await upload(refused);
+  await page.waitFor('document.getElementById("status").textContent.startsWith("notes.txt: not a file")', 5000,
+    'the upload to be refused');
+  assert.ok(!(await page.evaluate('fistlabGlue.hasFile("NOTES.TXT")')));
+  await upload(recorded);
+  await page.waitFor('document.getElementById("status").textContent === "IM-HEAD.DAT uploaded."', 5000, 'the upload');
+  await page.evaluate('start("varnost", "IM-HEAD.DAT"), 0');
+  await page.waitFor('fistlabGlue.replyCount >= 2', 20000, 'Varnost to load the upload');
+  await page.press({ key: 'c', code: 'KeyC', keyCode: 67, modifiers: 2 });
+  await runEnded();
+  assert.deepStrictEqual(await download('IM-HEAD.DAT', path.join(scratch, 'uploaded')), fs.readFileSync(recorded));
   assert.deepStrictEqual(page.errors, []);
 });
 

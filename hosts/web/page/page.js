@@ -31,6 +31,7 @@ const uploadNames = [/^[AI]M-[A-Z0-9_$~!#%&'()@^`{}-]{1,5}\.DAT$/, /^[AI]M-UNITS
 const page = {
   programs: [],
   running: null,
+  closing: null, // what the closing screen shows, while it does
   scale: 0, // 0: the largest that fits
   ready: false,
   readyAtMs: 0,
@@ -71,32 +72,63 @@ function buildMenu() {
   }
 }
 
-async function start(name) {
+// Starts a program; `firstReply` is typed at its first question (the recording an
+// analyzer is started on from a recorder's closing screen).
+async function start(name, firstReply) {
   if (page.running) return;
   const program = page.programs.find((entry) => entry.name === name);
   if (!program) return;
   page.running = program;
   document.querySelectorAll('#menu button').forEach((button) => (button.disabled = true));
-  document.getElementById('closing').hidden = true;
+  hideClosing();
   await fistlabGlue.startAudio().catch(() => setStatus('no sound output: the sidetone is silent'));
   if (program.microphone) await fistlabGlue.openMicrophone();
   setStatus(program.title + ' is running.');
-  const canvas = document.getElementById('screen');
-  canvas.focus();
-  const error = await fistlabGlue.run(name);
+  document.getElementById('screen').focus();
+  fistlabGlue.onReplyWanted = (count) => {
+    if (count !== 1 || !firstReply) return;
+    for (const character of firstReply) fistlabGlue.typeKey(character.charCodeAt(0), 0, false, performance.now());
+    fistlabGlue.typeKey(13, 28, false, performance.now());
+  };
+  const closing = await fistlabGlue.run(name);
+  fistlabGlue.onReplyWanted = () => {};
   page.running = null;
   document.querySelectorAll('#menu button').forEach((button) => (button.disabled = false));
-  let text = program.title + ' has ended.';
-  if (error > 0) text = program.title + ' ended with error ' + error + ': ' + fistlabGlue.errorMeaning(error) + '.';
-  document.getElementById('closing-text').textContent = text;
-  document.getElementById('closing').hidden = false;
-  document.getElementById('closing-back').focus();
+  showClosing(program, closing);
   setStatus('Choose a program.');
   showFiles();
 }
 
-document.getElementById('closing-back').addEventListener('click', () => {
+// What the window's closing screen says, and its choices: Enter, R and Esc.
+function showClosing(program, closing) {
+  const text = document.getElementById('closing-text');
+  text.textContent = '';
+  for (const line of closing.lines) text.appendChild(document.createElement('p')).textContent = line;
+  const enter = document.getElementById('closing-enter');
+  enter.hidden = !closing.enterOffer;
+  enter.textContent = 'Enter: ' + closing.enterOffer;
+  enter.onclick = () => start(closing.analyzer, closing.recording);
+  const again = document.getElementById('closing-again');
+  again.hidden = !closing.againOffer;
+  again.textContent = 'R: ' + closing.againOffer;
+  again.onclick = () => start(program.name);
+  document.getElementById('closing').hidden = false;
+  page.closing = closing;
+  (closing.enterOffer ? enter : document.getElementById('closing-close')).focus();
+}
+
+function hideClosing() {
   document.getElementById('closing').hidden = true;
+  page.closing = null;
+}
+
+document.getElementById('closing-close').addEventListener('click', hideClosing);
+document.addEventListener('keydown', (event) => {
+  if (page.running || !page.closing) return;
+  const button = { Enter: 'closing-enter', KeyR: 'closing-again', Escape: 'closing-close' }[event.code];
+  if (!button || document.getElementById(button).hidden) return;
+  event.preventDefault();
+  document.getElementById(button).click();
 });
 
 // The screen at a whole multiple of its size, so every pixel stays sharp.
@@ -253,6 +285,18 @@ document.getElementById('serial-key').addEventListener('click', async () => {
   }
 });
 
+// A keyed tone heard through the microphone, found by the desktop's tone detector.
+document.getElementById('audio-key').addEventListener('click', async () => {
+  const text = document.getElementById('audio-key-hz').value;
+  const toneHz = text === '' ? 0 : Number(text);
+  if (!(toneHz === 0 || (toneHz >= 300 && toneHz <= 1500))) {
+    return setStatus('the audio key\'s pitch is a number of Hz from 300 to 1500, or left empty to find it');
+  }
+  if (!(await fistlabGlue.openMicrophone())) return;
+  fistlabGlue.audioKey = { toneHz };
+  addKeySource(toneHz ? 'audio key at ' + toneHz + ' Hz' : 'audio key, its pitch looked for');
+});
+
 function showFiles() {
   const body = document.querySelector('#files tbody');
   body.textContent = '';
@@ -296,3 +340,11 @@ if ('serviceWorker' in navigator && window.isSecureContext) {
   navigator.serviceWorker.register('service_worker.js').catch((failure) =>
     console.warn('the page will not load offline: ' + failure.message));
 }
+
+// Leaving the page ends the program at once, with no chance to save or keep what it
+// holds: the browser asks first while one runs.
+window.addEventListener('beforeunload', (event) => {
+  if (!page.running) return;
+  event.preventDefault();
+  event.returnValue = '';
+});
