@@ -124,9 +124,14 @@ class XUser {
   Display* display_ = nullptr;
 };
 
-// `fistlab quenlow --dir FOLDER` in an X11 window, its stderr in FOLDER/err.txt; its
-// process id, 0 when it cannot be started.
-pid_t start_quenlow(const fs::path& folder) {
+struct Started {
+  pid_t pid = 0;
+  std::optional<Window> window;  // none: it did not start, or showed no window
+};
+
+// `fistlab quenlow --dir FOLDER` in an X11 window, its stderr in FOLDER/err.txt, and
+// the window it shows (killed when none comes).
+Started start_quenlow(XUser& user, const fs::path& folder) {
   const std::string fistlab = std::string(FISTLAB_BINARY_DIR) + "/programs/fistlab";
   const std::string err = (folder / "err.txt").string();
   std::vector<std::string> arguments = {fistlab, "quenlow", "--dir", folder.string(), "--key", "keyboard"};
@@ -138,10 +143,13 @@ pid_t start_quenlow(const fs::path& folder) {
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
   posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, fistlab.c_str(), &files, nullptr, argv.data(), environ) != 0) pid = 0;
+  Started started;
+  const int spawned = posix_spawn(&started.pid, fistlab.c_str(), &files, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&files);
-  return pid;
+  if (spawned != 0) return {};
+  started.window = user.wait_for_window("Quenlow - ");
+  if (!started.window) ::kill(started.pid, SIGKILL);
+  return started;
 }
 
 // Its wait status; killed after 20 s, against a hang.
@@ -176,11 +184,7 @@ TEST_P(XvfbRecorderEndTest, KeepsWhatWasKeyed) {
     fs::copy_file(fs::path(FISTLAB_KIT_DIR) / name, dir.path() / name);
   }
 
-  const pid_t pid = start_quenlow(dir.path());
-  ASSERT_GT(pid, 0);
-
-  const std::optional<Window> window = user.wait_for_window("Quenlow - ");
-  if (!window) ::kill(pid, SIGKILL);
+  const auto [pid, window] = start_quenlow(user, dir.path());
   ASSERT_TRUE(window) << dir.read("err.txt");
   // Time for the program to reach its speed question and, after the reply, its
   // recording loop, on a busy machine too.
@@ -251,10 +255,7 @@ TEST(XvfbWindowErrorTest, NamesTheMissingFileAndEndsWith1) {
   XUser user;
   ASSERT_TRUE(user.connected());
   const test_support::ScratchDirectory dir;
-  const pid_t pid = start_quenlow(dir.path());
-  ASSERT_GT(pid, 0);
-  const std::optional<Window> window = user.wait_for_window("Quenlow - ");
-  if (!window) ::kill(pid, SIGKILL);
+  const auto [pid, window] = start_quenlow(user, dir.path());
   ASSERT_TRUE(window) << dir.read("err.txt");
   pause_for(1000ms);
   user.close(*window);
