@@ -18,7 +18,7 @@
 namespace programs {
 
 // The longest virtual time a run may be given: a day, which a recorder idles through
-// in a few minutes of the host's time.
+// in seconds of the host's time (a billion seconds took hours).
 inline constexpr double longest_run_seconds = 86400;
 
 // The disk space the headless PC reports, fixed so that listings repeat exactly.

@@ -46,7 +46,7 @@ std::optional<int> hear_microphone(const MicrophoneSource& microphone, const Han
       std::vector<float> block;
       for (std::size_t i = 0; i < count; ++i) {
         const auto at_ns = static_cast<std::uint64_t>(std::llround(static_cast<double>(i) * 1e9 / keyed_tone_rate_hz));
-        const std::uint8_t sample = microphone_sample_at(microphone, at_ns, key_down_at(scripted, at_ns));
+        const std::uint8_t sample = keyed_tone_sample(microphone.tone_hz, at_ns, key_down_at(scripted, at_ns));
         block.push_back((static_cast<float>(sample) - 128) / 128);
         if (block.size() == block_samples || i + 1 == count) {
           hear(keyed_tone_rate_hz, block);

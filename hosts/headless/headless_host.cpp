@@ -19,7 +19,8 @@ constexpr double longest_limit_seconds = 1e9;
 
 }  // namespace
 
-HeadlessHost::HeadlessHost(HeadlessScript script, OperationCosts costs) : script_(std::move(script)), costs_(costs) {
+HeadlessHost::HeadlessHost(HeadlessScript script, OperationCosts costs)
+    : script_(std::move(script)), costs_(costs), microphone_(std::move(script_.microphone)) {
   limit_ns_ = script_.max_seconds > 0
                   ? static_cast<std::uint64_t>(std::llround(std::min(script_.max_seconds, longest_limit_seconds) * 1e9))
                   : 0;
@@ -31,7 +32,7 @@ HeadlessHost::HeadlessHost(HeadlessScript script, OperationCosts costs) : script
       scripted_key_changes_.push_back({.at_ns = event.at_ns, .state = KeyState::Up});
   }
   if (script_.audio_key) {
-    AudioHandKey heard = audio_hand_key(script_.microphone, scripted_key_changes_, *script_.audio_key);
+    AudioHandKey heard = audio_hand_key(microphone_.source(), scripted_key_changes_, *script_.audio_key);
     hand_key_changes_ = std::move(heard.changes);
     audio_key_report_ = std::move(heard.report);
   } else {
@@ -95,10 +96,10 @@ bool HeadlessHost::hand_key_down(std::uint64_t at_ns) { return key_down_at(hand_
 void HeadlessHost::speaker_changed(std::uint64_t at_ns, SpeakerState state) { speaker_log_.push_back({at_ns, state}); }
 
 std::uint8_t HeadlessHost::microphone_sample(std::uint64_t at_ns) {
-  return microphone_sample_at(script_.microphone, at_ns, key_down_at(scripted_key_changes_, at_ns));
+  return microphone_.sample_at(at_ns, key_down_at(scripted_key_changes_, at_ns));
 }
 
-bool HeadlessHost::has_sound_card() const { return script_.microphone.kind != MicrophoneSource::Kind::NoCard; }
+bool HeadlessHost::has_sound_card() const { return microphone_.source().kind != MicrophoneSource::Kind::NoCard; }
 
 void HeadlessHost::reply_wanted(Pc& pc) {
   if (script_.capture_screens) capture(pc.screen());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "hosts/headless/audio_hand_key.h"
+#include "hosts/headless/microphone_reader.h"
 #include "hosts/headless/microphone_source.h"
 #include "hosts/headless/script_event.h"
 #include "pc/host.h"
@@ -93,6 +94,7 @@ class HeadlessHost : public Host {
 
   HeadlessScript script_;
   OperationCosts costs_;
+  MicrophoneReader microphone_;  // the script's microphone, moved here
   Pc* pc_ = nullptr;
   std::uint64_t now_ns_ = 0;
   std::uint64_t limit_ns_ = 0;

@@ -58,7 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // second holds many sweeps of a short trace time, which the fuzzer finds.
   options.max_seconds = is_analyzer || is_recorder ? 30 : 0.5;
   options.capture_screens = false;
-  for (const std::string& reply : pc::parse_reply_script(parts[0])) {
+  for (std::string reply : pc::parse_reply_script(parts[0])) {
+    // Without the control characters, which the reply entry drops or acts on, so that
+    // none can join two halves of a word the check looks for ("NA", NUL, "N").
+    std::erase_if(reply, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
     options.replies.push_back(fuzz::without_infinity_words(reply));
   }
   try {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "hosts/headless/input_error.h"
+#include "hosts/headless/microphone_reader.h"
 #include "hosts/headless/microphone_source.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tone/audio_file.h"
@@ -28,8 +29,9 @@ void microphone(const std::filesystem::path& file) {
   if (source.kind != pc::MicrophoneSource::Kind::Recording || source.sample_rate_hz == 0) {
     fuzz::finding("a loaded file without samples at a rate");
   }
+  pc::MicrophoneReader reader(source);
   for (const std::uint64_t at_ns : {std::uint64_t{0}, std::uint64_t{1'000'000}, std::uint64_t{1} << 62}) {
-    pc::microphone_sample_at(source, at_ns, false);
+    reader.sample_at(at_ns, false);
   }
 }
 

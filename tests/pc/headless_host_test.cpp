@@ -279,24 +279,29 @@ std::vector<std::uint8_t> wav_bytes(std::uint16_t channels, std::uint16_t bits, 
   return out;
 }
 
+// The card's samples of a file, read at the given times from one reader.
+std::vector<std::uint8_t> card_samples(const std::filesystem::path& file, const std::vector<std::uint64_t>& times_ns) {
+  MicrophoneReader reader(load_wav_microphone(file));
+  std::vector<std::uint8_t> samples;
+  for (const std::uint64_t at_ns : times_ns) samples.push_back(reader.sample_at(at_ns, false));
+  return samples;
+}
+
 TEST(HeadlessHost, WavMicrophoneReadsTheFirstChannelAndRejectsWhatIsNoSound) {
   const test_support::ScratchDirectory scratch;
   const std::filesystem::path& dir = scratch.path();
 
   write_file(dir / "eight.wav", wav_bytes(1, 8, {10, 20, 30}));
-  const MicrophoneSource eight = load_wav_microphone(dir / "eight.wav");
-  EXPECT_EQ(eight.sample_rate_hz, 8000u);
-  EXPECT_EQ(microphone_sample_at(eight, 0, false), 10);
-  EXPECT_EQ(microphone_sample_at(eight, 125'000, false), 20);  // 1/8000 s later
-  EXPECT_EQ(microphone_sample_at(eight, 249'999, false), 20);
-  EXPECT_EQ(microphone_sample_at(eight, 375'000, false), 128);  // past the end: silence
+  EXPECT_EQ(load_wav_microphone(dir / "eight.wav").sample_rate_hz, 8000u);
+  // 1/8000 s apart, past the end silence, and back to the start again.
+  EXPECT_EQ(card_samples(dir / "eight.wav", {0, 125'000, 249'999, 375'000, 0}),
+            (std::vector<std::uint8_t>{10, 20, 20, 128, 10}));
 
   write_file(dir / "sixteen.wav", wav_bytes(1, 16, {0x00, 0x80, 0xFF, 0x7F, 0x00, 0x00}));
-  const MicrophoneSource sixteen = load_wav_microphone(dir / "sixteen.wav");
-  EXPECT_EQ(sixteen.samples, (std::vector<std::uint8_t>{0, 255, 128}));
+  EXPECT_EQ(card_samples(dir / "sixteen.wav", {0, 125'000, 250'000}), (std::vector<std::uint8_t>{0, 255, 128}));
 
   write_file(dir / "stereo.wav", wav_bytes(2, 16, {0x00, 0x80, 0xFF, 0x7F, 0x00, 0x40, 0x00, 0x00}));
-  EXPECT_EQ(load_wav_microphone(dir / "stereo.wav").samples, (std::vector<std::uint8_t>{0, 192}));
+  EXPECT_EQ(card_samples(dir / "stereo.wav", {0, 125'000}), (std::vector<std::uint8_t>{0, 192}));
 
   write_file(dir / "text.wav", {'h', 'e', 'l', 'l', 'o'});
   for (const char* name : {"text.wav", "missing.wav"}) {

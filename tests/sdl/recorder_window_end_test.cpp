@@ -124,6 +124,44 @@ class XUser {
   Display* display_ = nullptr;
 };
 
+struct Started {
+  pid_t pid = 0;
+  std::optional<Window> window;  // none: it did not start, or showed no window
+};
+
+// `fistlab quenlow --dir FOLDER` in an X11 window, its stderr in FOLDER/err.txt, and
+// the window it shows (killed when none comes).
+Started start_quenlow(XUser& user, const fs::path& folder) {
+  const std::string fistlab = std::string(FISTLAB_BINARY_DIR) + "/programs/fistlab";
+  const std::string err = (folder / "err.txt").string();
+  std::vector<std::string> arguments = {fistlab, "quenlow", "--dir", folder.string(), "--key", "keyboard"};
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  ::setenv("SDL_VIDEODRIVER", "x11", 1);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  Started started;
+  const int spawned = posix_spawn(&started.pid, fistlab.c_str(), &files, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&files);
+  if (spawned != 0) return {};
+  started.window = user.wait_for_window("Quenlow - ");
+  if (!started.window) ::kill(started.pid, SIGKILL);
+  return started;
+}
+
+// Its wait status; killed after 20 s, against a hang.
+int wait_for_end(pid_t pid) {
+  int status = 0;
+  for (int waited = 0; ::waitpid(pid, &status, WNOHANG) == 0; ++waited) {
+    if (waited == 400) ::kill(pid, SIGKILL);
+    pause_for(50ms);
+  }
+  return status;
+}
+
 enum class WayOut { WindowClosed, CtrlC, CtrlBreak, Sigterm, Sighup, Sigint };
 
 struct WayOutCase {
@@ -146,24 +184,7 @@ TEST_P(XvfbRecorderEndTest, KeepsWhatWasKeyed) {
     fs::copy_file(fs::path(FISTLAB_KIT_DIR) / name, dir.path() / name);
   }
 
-  const std::string fistlab = std::string(FISTLAB_BINARY_DIR) + "/programs/fistlab";
-  const std::string folder = dir.path().string();
-  const std::string err = (dir.path() / "err.txt").string();
-  std::vector<std::string> arguments = {fistlab, "quenlow", "--dir", folder, "--key", "keyboard"};
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  ::setenv("SDL_VIDEODRIVER", "x11", 1);
-  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, fistlab.c_str(), &files, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&files);
-
-  const std::optional<Window> window = user.wait_for_window("Quenlow - ");
-  if (!window) ::kill(pid, SIGKILL);
+  const auto [pid, window] = start_quenlow(user, dir.path());
   ASSERT_TRUE(window) << dir.read("err.txt");
   // Time for the program to reach its speed question and, after the reply, its
   // recording loop, on a busy machine too.
@@ -205,11 +226,7 @@ TEST_P(XvfbRecorderEndTest, KeepsWhatWasKeyed) {
     pause_for(1000ms);
     user.press(XK_Escape);
   }
-  int status = 0;
-  for (int waited = 0; ::waitpid(pid, &status, WNOHANG) == 0; ++waited) {
-    if (waited == 400) ::kill(pid, SIGKILL);
-    pause_for(50ms);
-  }
+  const int status = wait_for_end(pid);
   ASSERT_TRUE(WIFEXITED(status)) << dir.read("err.txt");
   EXPECT_EQ(WEXITSTATUS(status), 0);
   const std::string kept = (dir.path() / "IM-RECOV.DAT").lexically_normal().string();
@@ -229,5 +246,26 @@ INSTANTIATE_TEST_SUITE_P(Quenlow, XvfbRecorderEndTest,
                                            WayOutCase{"Sigterm", WayOut::Sigterm}, WayOutCase{"Sighup", WayOut::Sighup},
                                            WayOutCase{"Sigint", WayOut::Sigint}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// An error the program ends with is said with its number, meaning and file, and is
+// exit status 1, once the user has closed the window that shows its "Error" line.
+TEST(XvfbWindowErrorTest, NamesTheMissingFileAndEndsWith1) {
+  if (std::getenv("FISTLAB_XVFB_FBDIR") == nullptr)
+    GTEST_SKIP() << "needs Xvfb: run through tests/sdl/run_under_xvfb.sh";
+  XUser user;
+  ASSERT_TRUE(user.connected());
+  const test_support::ScratchDirectory dir;
+  const auto [pid, window] = start_quenlow(user, dir.path());
+  ASSERT_TRUE(window) << dir.read("err.txt");
+  pause_for(1000ms);
+  user.close(*window);
+  const int status = wait_for_end(pid);
+  ASSERT_TRUE(WIFEXITED(status)) << dir.read("err.txt");
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(dir.read("err.txt").find("fistlab: Quenlow ended with error 53: file not found: " +
+                                     (dir.path() / "IM-UNITS.DTA").lexically_normal().string() + "\n"),
+            std::string::npos)
+      << dir.read("err.txt");
+}
 
 }  // namespace

@@ -10,4 +10,4 @@ trap 'rm -rf "$fb_dir"' EXIT
 # the host's own code is done by the same tests under the dummy driver.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 FISTLAB_XVFB_FBDIR=$fb_dir xvfb-run -a -s "-screen 0 1600x1200x24 -fbdir $fb_dir" \
-  "$test_sdl" --gtest_filter='XvfbWindowTest.*:*XvfbRecorderEndTest.*'
+  "$test_sdl" --gtest_filter='XvfbWindowTest.*:*XvfbRecorderEndTest.*:XvfbWindowErrorTest.*'

@@ -194,13 +194,16 @@ TEST_F(SdlHostTest, TicksSeeTheKeyAsItWasAtTheirTime) {
   // About 110 ticks fall due; a tick handler held up by the machine makes the PC skip
   // the ticks meanwhile, so only a floor far below that is asked for.
   ASSERT_GT(samples.size(), 2 * changes.size());
+  // A joystick change carries SDL's millisecond stamp, so it may be placed up to a
+  // millisecond before the moment it was set.
+  constexpr std::uint64_t sdl_stamp_resolution_ns = 1'000'000;
   for (const auto& [tick_ns, down] : samples) {
     bool expected = false;
     bool uncertain = false;
     for (std::size_t i = 0; i < changes.size(); ++i) {
       if (tick_ns >= changes[i].second) {
         expected = i % 2 == 0;
-      } else if (tick_ns >= changes[i].first) {
+      } else if (tick_ns + sdl_stamp_resolution_ns >= changes[i].first) {
         uncertain = true;
       }
     }

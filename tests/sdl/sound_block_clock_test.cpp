@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <ostream>
 #include <vector>
 
+#include "hosts/sdl/speaker_change_queue.h"
 #include "hosts/sdl/speaker_synth.h"
 
 namespace {
@@ -161,6 +163,22 @@ TEST(SoundBlockClockSynthTest, ToneGoesOnThroughAnUnderrun) {
     EXPECT_EQ(longest_silent_run, 0) << "block asked at " << now_ms << " ms";
   }
   EXPECT_EQ(clock.moves(), 1);
+}
+
+// A callback that does not run for a while (a device stalled) loses no change: what
+// the ring cannot hold waits on the program's side and follows, in order.
+TEST(SpeakerChangeQueueTest, ChangesBeyondTheRingFollowInOrder) {
+  auto queue = std::make_unique<pc::SpeakerChangeQueue>();
+  const auto push = [&](std::uint64_t at_ns) { queue->push({at_ns, {.sounding = at_ns % 2 == 1}, at_ns}); };
+  std::vector<std::uint64_t> taken;
+  const auto take = [&] { queue->take_all([&](const pc::SpeakerChangeQueue::Entry& e) { taken.push_back(e.at_ns); }); };
+  for (std::uint64_t i = 0; i < 5000; ++i) push(i);
+  take();
+  EXPECT_EQ(taken.size(), 4096u);
+  push(5000);
+  take();
+  ASSERT_EQ(taken.size(), 5001u);
+  for (std::uint64_t i = 0; i < taken.size(); ++i) ASSERT_EQ(taken[i], i);
 }
 
 }  // namespace
