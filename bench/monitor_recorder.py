@@ -5,7 +5,7 @@ of its arrival (the clock std::chrono::steady_clock reads) and the samples so fa
 The quickest arrival places the samples on that clock, as the window places a
 device's samples (sidetone_gaps.py does the placing). Runs until terminated.
 
-usage: monitor_recorder.py SOURCE OUT.raw OUT.times
+usage: monitor_recorder.py SOURCE OUT.raw OUT.times [PIECE_MS]   (default 20)
 """
 import os
 import signal
@@ -16,11 +16,14 @@ import time
 
 def main():
     source, raw_path, times_path = sys.argv[1:4]
-    # Pieces of 20 ms: the quickest arrival still places them to a fraction of a
-    # millisecond, and on PipeWire a smaller piece would shrink the whole graph's
-    # quantum below the one the window asks for.
+    # The piece asked for: a sound server that hands over a quantum at once in one piece
+    # longer than the quantum hides when the quantum was rendered (see sidetone_gaps.py).
+    piece_ms = sys.argv[4] if len(sys.argv) > 4 else "20"
     parec = subprocess.Popen(
-        ["parec", "-d", source, "--raw", "--format=s16le", "--rate=48000", "--channels=1", "--latency-msec=20"],
+        [
+            "parec", "-d", source, "--raw", "--format=s16le", "--rate=48000", "--channels=1",
+            f"--latency-msec={piece_ms}",
+        ],
         stdout=subprocess.PIPE,
     )
     stop = []

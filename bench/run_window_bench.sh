@@ -34,6 +34,13 @@ if [ "$server" = pipewire ]; then
   sleep 0.5
   HOME=$out/pulse nice -n "$niceness" wireplumber >"$out/pulse/wireplumber.log" 2>&1 &
   pids+=($!)
+  # The monitor is recorded in pieces of 1 ms, so that each quantum's samples are placed by
+  # the piece they start in; a pulse client may not shrink the quantum below the window's.
+  [ "${FISTLAB_BENCH_LATENCY:-safe}" = low ] && quantum=256 || quantum=512
+  mkdir -p "$out/pulse/.config/pipewire/pipewire-pulse.conf.d"
+  echo "pulse.properties = { pulse.min.frag = 32/48000 pulse.min.quantum = $quantum/48000 }" \
+    >"$out/pulse/.config/pipewire/pipewire-pulse.conf.d/bench.conf"
+  monitor_piece_ms=1
   HOME=$out/pulse nice -n "$niceness" pipewire-pulse >"$out/pulse/pipewire-pulse.log" 2>&1 &
   pids+=($!)
   export PULSE_SERVER=unix:$out/pulse/pulse/native
@@ -53,18 +60,22 @@ PA
   export PULSE_SERVER=unix:$out/pulse/native
   for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
   sdl_driver=${FISTLAB_BENCH_SDL_DRIVER:-pulseaudio}
+  # The null sink renders in small pieces of its own; a smaller piece here would lower
+  # its latency.
+  monitor_piece_ms=20
 fi
-python3 bench/monitor_recorder.py bench.monitor "$out/monitor.raw" "$out/monitor.times" &
+python3 bench/monitor_recorder.py bench.monitor "$out/monitor.raw" "$out/monitor.times" "$monitor_piece_ms" &
 recorder=$!
 pids+=($recorder)
 
 start_load "${FISTLAB_BENCH_OVERLOAD:-0}"
 
-SDL_AUDIODRIVER=$sdl_driver nice -n "$niceness" "$build/bench/sdl_x11_recorder_bench" "$words" "$out"
+SDL_AUDIODRIVER=$sdl_driver nice -n "${FISTLAB_BENCH_PROGRAM_NICE:-$niceness}" "$build/bench/sdl_x11_recorder_bench" "$words" "$out"
 sleep 0.5
 kill "$recorder"
 wait "$recorder" 2>/dev/null || true
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores, niceness $niceness"
 echo "sound server $server, SDL audio driver $sdl_driver, latency ${FISTLAB_BENCH_LATENCY:-safe}"
-python3 bench/sidetone_gaps.py "$out/monitor.raw" "$out/sounded.txt" "$out/monitor.times" "$out/keys_steady.txt"
+python3 bench/sidetone_gaps.py "$out/monitor.raw" "$out/sounded.txt" "$out/monitor.times" "$out/keys_steady.txt" \
+  "$out/switches.txt"
 echo "files: $out"

@@ -45,6 +45,14 @@ void SoundBlockClock::change_reported(std::uint64_t delay_ns, std::uint64_t now_
   report_delay_ns_.add(static_cast<double>(delay_ns), now_ns);
 }
 
+std::uint64_t SoundBlockClock::asked_ahead_ns(std::uint64_t now_ns) const {
+  return static_cast<std::uint64_t>(std::max(0.0, asked_ahead_ns_.peak(now_ns)));
+}
+
+std::uint64_t SoundBlockClock::report_delay_ns(std::uint64_t now_ns) const {
+  return static_cast<std::uint64_t>(report_delay_ns_.peak(now_ns));
+}
+
 double SoundBlockClock::wanted_latency_ns(double block_ns, std::uint64_t now_ns) const {
   const double room = report_delay_ns_.peak(now_ns) + room_ns;
   return std::min(longest_latency_ns,

@@ -45,6 +45,10 @@ class SoundBlockClock {
   // The lag of the sound behind machine time that the blocks are kept at.
   std::uint64_t latency_ns() const { return static_cast<std::uint64_t>(latency_ns_); }
   int moves() const { return moves_; }
+  // What the latency is made of at `now_ns`, beyond the block: how much further ahead
+  // than in step the device asked lately, and how late the program reported lately.
+  std::uint64_t asked_ahead_ns(std::uint64_t now_ns) const;
+  std::uint64_t report_delay_ns(std::uint64_t now_ns) const;
 
  private:
   double wanted_latency_ns(double block_ns, std::uint64_t now_ns) const;

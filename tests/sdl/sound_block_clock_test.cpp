@@ -120,6 +120,7 @@ TEST(SoundBlockClockPaceTest, TheLagFollowsADeviceThatAsksFurtherAheadThenLess) 
     }
     EXPECT_EQ(clock.moves(), 1) << "quiet " << (quiet_until_ns != 0);
     EXPECT_GT(static_cast<double>(latency_in_bursts_ns), 2 * block_ns);
+    EXPECT_GT(static_cast<double>(clock.asked_ahead_ns(static_cast<std::uint64_t>(now_ns))), 0.75 * block_ns);
     in_step(10);
     EXPECT_EQ(clock.moves(), 1) << "quiet " << (quiet_until_ns != 0);
     EXPECT_NEAR(static_cast<double>(clock.latency_ns()), block_ns + 0.5 * ms_ns, 0.1 * ms_ns);
@@ -139,9 +140,11 @@ TEST(SoundBlockClockPaceTest, TheLagCoversChangesReportedLate) {
     clock.next(static_cast<std::uint64_t>(now_ns), frames, quiet);
     if (i == 1001) {
       EXPECT_NEAR(static_cast<double>(clock.latency_ns()), block_ns + 4.5 * ms_ns, 0.05 * ms_ns);
+      EXPECT_EQ(clock.report_delay_ns(static_cast<std::uint64_t>(now_ns)), 4 * ms_ns);
     }
   }
   EXPECT_NEAR(static_cast<double>(clock.latency_ns()), block_ns + 0.5 * ms_ns, 0.1 * ms_ns);
+  EXPECT_EQ(clock.report_delay_ns(static_cast<std::uint64_t>(now_ns)), 0u);
 }
 
 // A tone that sounds while the device runs dry goes on sounding in the block that
