@@ -195,7 +195,14 @@ int main(int argc, char** argv) {
   std::ofstream blocks(out / "blocks.txt");
   for (const pc::SoundBlockAsked& block : host.speaker_output()->blocks()) {
     blocks << block.asked_ns + host_origin_ns << " " << block.frames << " " << block.start_ns + host_origin_ns << " "
-           << block.latency_ns << " " << block.moved << "\n";
+           << block.latency_ns << " " << block.moved << " " << block.asked_ahead_ns << " " << block.report_delay_ns
+           << "\n";
+  }
+  // Each switch of the sound at its machine time and when its block was handed over, on
+  // the steady clock: no tone can reach the monitor before its hand-over.
+  std::ofstream handed_over(out / "switches.txt");
+  for (const pc::SoundSwitch& sound_switch : switches) {
+    handed_over << sound_switch.at_ns + host_origin_ns << " " << sound_switch.handed_over_ns + host_origin_ns << "\n";
   }
   // What the PC sounded, switch on to switch off, for the recording of the sink.
   std::ofstream sounded(out / "sounded.txt");

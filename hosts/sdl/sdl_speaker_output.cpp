@@ -2,7 +2,6 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_system.h>
-#include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -10,6 +9,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "hosts/sdl/audio_frames.h"
 
@@ -27,9 +29,32 @@ constexpr rlim_t wanted_real_time_priority = 10;
 
 bool real_time(int policy) { return policy == SCHED_FIFO || policy == SCHED_RR; }
 
+std::vector<pid_t> process_threads() {
+  std::vector<pid_t> threads;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", error)) {
+    threads.push_back(static_cast<pid_t>(std::atoi(entry.path().filename().c_str())));
+  }
+  std::sort(threads.begin(), threads.end());
+  return threads;
+}
+
+// Gives thread `thread` real-time priority `priority`, directly or through rtkit;
+// false when both refused.
+bool make_real_time(pid_t thread, int priority) {
+  const sched_param wanted{.sched_priority = priority};
+  return sched_setscheduler(thread, SCHED_FIFO, &wanted) == 0 ||
+         SDL_LinuxSetThreadPriorityAndPolicy(thread, SDL_THREAD_PRIORITY_TIME_CRITICAL, SCHED_RR) == 0;
+}
+
 }  // namespace
 
-int block_frames_for(AudioLatency latency) { return latency == AudioLatency::Low ? 128 : 512; }
+int block_frames_for(AudioLatency latency, std::string_view driver) {
+  if (latency == AudioLatency::Safe) return 512;
+  // PipeWire runs its whole graph at the quantum asked for; elsewhere 128 frames, the
+  // smallest block the benchmark could time on PulseAudio.
+  return driver == "pipewire" ? 64 : 128;
+}
 
 SdlSpeakerOutput::SdlSpeakerOutput(const MonotonicClock& clock, SpeakerOutputConfig config, AudioPacing pacing)
     : clock_(clock), config_(config), pacing_(pacing) {
@@ -37,10 +62,12 @@ SdlSpeakerOutput::SdlSpeakerOutput(const MonotonicClock& clock, SpeakerOutputCon
   wanted.freq = config.sample_rate_hz;
   wanted.format = AUDIO_S16SYS;
   wanted.channels = 1;
-  wanted.samples = static_cast<Uint16>(block_frames_for(config.latency));
+  const char* driver = SDL_GetCurrentAudioDriver();
+  wanted.samples = static_cast<Uint16>(block_frames_for(config.latency, driver != nullptr ? driver : ""));
   wanted.callback = &SdlSpeakerOutput::callback;
   wanted.userdata = this;
   SDL_AudioSpec obtained{};
+  const std::vector<pid_t> threads_before = process_threads();
   device_ = SdlAudioDevice(SDL_OpenAudioDevice(
       nullptr, 0, &wanted, &obtained,
       SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE));
@@ -48,6 +75,12 @@ SdlSpeakerOutput::SdlSpeakerOutput(const MonotonicClock& clock, SpeakerOutputCon
     error_ = SDL_GetError();
     return;
   }
+  // The threads the sound library started for this device (PipeWire's data loop wakes
+  // the callback every quantum): held up by the machine's other work, they would let
+  // the callback's priority go for nothing.
+  const std::vector<pid_t> threads_after = process_threads();
+  std::set_difference(threads_after.begin(), threads_after.end(), threads_before.begin(), threads_before.end(),
+                      std::back_inserter(device_threads_));
   sample_rate_hz_ = obtained.freq;
   channels_ = std::max<int>(1, obtained.channels);
   block_frames_ = obtained.samples;
@@ -75,23 +108,30 @@ std::optional<std::string> SdlSpeakerOutput::take_report() {
 }
 
 void SdlSpeakerOutput::take_priority() {
+  // Asked of the kernel each time: the thread library keeps what it was told, not what
+  // rtkit or another thread set.
+  const auto read_policy = [](int& policy, sched_param& param) {
+    policy = sched_getscheduler(0);
+    sched_getparam(0, &param);
+  };
   int policy = 0;
   sched_param param{};
-  pthread_getschedparam(pthread_self(), &policy, &param);
+  read_policy(policy, param);
   std::string refusal;
+  const auto self = static_cast<pid_t>(syscall(SYS_gettid));
   if (!real_time(policy)) {
     // Directly where RLIMIT_RTPRIO (or root) allows it, else through rtkit.
     rlimit limit{};
     getrlimit(RLIMIT_RTPRIO, &limit);
     const rlim_t allowed =
         geteuid() == 0 ? wanted_real_time_priority : std::min<rlim_t>(limit.rlim_cur, wanted_real_time_priority);
-    const sched_param wanted{.sched_priority = static_cast<int>(std::max<rlim_t>(1, allowed))};
-    if (pthread_setschedparam(pthread_self(), SCHED_FIFO, &wanted) != 0 &&
-        SDL_LinuxSetThreadPriorityAndPolicy(static_cast<Sint64>(syscall(SYS_gettid)), SDL_THREAD_PRIORITY_TIME_CRITICAL,
-                                            SCHED_RR) != 0) {
-      refusal = SDL_GetError();
+    if (!make_real_time(self, static_cast<int>(std::max<rlim_t>(1, allowed)))) refusal = SDL_GetError();
+    read_policy(policy, param);
+  }
+  if (real_time(policy)) {
+    for (const pid_t thread : device_threads_) {
+      if (thread != self && sched_getscheduler(thread) == SCHED_OTHER) make_real_time(thread, param.sched_priority);
     }
-    pthread_getschedparam(pthread_self(), &policy, &param);
   }
   priority_ = real_time(policy) ? "real-time priority " + std::to_string(param.sched_priority)
                                 : "normal priority (real-time refused" + (refusal.empty() ? "" : ": " + refusal) +
@@ -160,8 +200,8 @@ void SdlSpeakerOutput::fill(Uint8* stream, int length) {
   std::lock_guard lock(log_mutex_);
   if (switches_.size() > kept_switches) switches_.erase(switches_.begin(), switches_.end() - kept_switches / 2);
   if (blocks_.size() > kept_blocks) blocks_.erase(blocks_.begin(), blocks_.end() - kept_blocks / 2);
-  blocks_.push_back(
-      {asked_ns, static_cast<std::uint32_t>(frames), block.start_ns, block_clock_.latency_ns(), block.moved});
+  blocks_.push_back({asked_ns, static_cast<std::uint32_t>(frames), block.start_ns, block_clock_.latency_ns(),
+                     block.moved, block_clock_.asked_ahead_ns(asked_ns), block_clock_.report_delay_ns(asked_ns)});
   const std::uint64_t handed_over_ns = clock_.now_ns();
   for (std::uint64_t at_ns : switched) switches_.push_back({at_ns, handed_over_ns});
 }

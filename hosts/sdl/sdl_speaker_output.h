@@ -6,12 +6,14 @@
 #pragma once
 
 #include <SDL2/SDL_audio.h>
+#include <sys/types.h>
 
 #include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hosts/sdl/audio_pacing.h"
@@ -32,9 +34,10 @@ struct SpeakerOutputConfig {
   SoundSwitchLog switch_log = SoundSwitchLog::Off;
 };
 
-// The block the device is asked for: 128 frames (2.7 ms at 48 kHz) for a low latency,
-// 512 (10.7 ms) where a small block runs dry.
-int block_frames_for(AudioLatency latency);
+// The block the device is asked for through SDL's audio driver `driver`: for a low
+// latency 64 frames (1.3 ms at 48 kHz) on PipeWire, whose graph then runs at that
+// quantum, else 128 (2.7 ms); 512 (10.7 ms) where a small block runs dry.
+int block_frames_for(AudioLatency latency, std::string_view driver);
 
 // The sound switching on or off, and when its block was handed to the device.
 struct SoundSwitch {
@@ -49,6 +52,9 @@ struct SoundBlockAsked {
   std::uint64_t start_ns = 0;
   std::uint64_t latency_ns = 0;
   bool moved = false;
+  // The parts of the latency beyond the block (see SoundBlockClock).
+  std::uint64_t asked_ahead_ns = 0;
+  std::uint64_t report_delay_ns = 0;
 };
 
 class SdlSpeakerOutput {
@@ -101,6 +107,7 @@ class SdlSpeakerOutput {
   int channels_ = 1;
   int block_frames_ = 0;
   std::atomic<std::uint64_t> first_callback_ns_{0};
+  std::vector<pid_t> device_threads_;  // started by the sound library as the device opened
   std::string priority_;               // set by the first callback, before first_callback_ns_
   std::atomic<bool> reported_{false};  // the line was taken
   std::atomic<std::uint64_t> caught_up_ns_{0};
