@@ -391,6 +391,8 @@ test('a recording of the headless machine uploads, is analysed and downloads as 
   await page.waitFor('document.getElementById("status").textContent === "IM-HEAD.DAT uploaded."', 5000, 'the upload');
   await page.evaluate('start("varnost", "IM-HEAD.DAT"), 0');
   await page.waitFor('fistlabGlue.replyCount >= 2', 20000, 'Varnost to load the upload');
+  // No report is made while a program runs.
+  assert.ok(await page.evaluate('[...document.querySelectorAll("#files .report")].every((b) => b.disabled)'));
   await page.press({ key: 'c', code: 'KeyC', keyCode: 67, modifiers: 2 });
   await runEnded();
   assert.deepStrictEqual(await download('IM-HEAD.DAT', path.join(scratch, 'uploaded')), fs.readFileSync(recorded));
