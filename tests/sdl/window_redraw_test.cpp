@@ -94,8 +94,13 @@ std::vector<std::uint32_t> window_pixels(pc::SdlWindow& window) {
 
 class WindowRedrawTest : public ::testing::TestWithParam<RedrawCase> {
  protected:
-  WindowRedrawTest() { ::setenv("SDL_VIDEODRIVER", "dummy", 1); }
-  pc::SdlSubsystems video_{SDL_INIT_VIDEO};
+  // The driver is named before SDL starts: else SDL tries the desktop's drivers first,
+  // and what their libraries keep is left behind when SDL unloads them.
+  static Uint32 dummy_video() {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    return SDL_INIT_VIDEO;
+  }
+  pc::SdlSubsystems video_{dummy_video()};
 };
 
 TEST_P(WindowRedrawTest, ShowsWhatAWholeFrameShows) {
