@@ -14,11 +14,11 @@
 #include <thread>
 #include <vector>
 
-#include "hosts/sdl/hand_key_timeline.h"
-#include "hosts/sdl/midi_key_source.h"
-#include "hosts/sdl/monotonic_clock.h"
-#include "hosts/sdl/serial_key_source.h"
-#include "tests/support/sdl/fake_key_inputs.h"
+#include "hosts/keys/hand_key_timeline.h"
+#include "hosts/keys/midi_key_source.h"
+#include "hosts/keys/monotonic_clock.h"
+#include "hosts/keys/serial_key_source.h"
+#include "tests/support/fake_key_inputs.h"
 
 namespace {
 

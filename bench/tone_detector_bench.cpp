@@ -5,9 +5,10 @@
 // station keyed beside it). Each row is three files; fist-from-audio's analysis reads
 // them from WAV files, the live key hears the same samples 128 at a time. Prints the
 // share of marks and spaces found, the 95th percentile of the duration error (both
-// rounded to whole ms), the mean mark bias, and how far the live key's lengths lie
-// from fist-from-audio's; then times the key. With --write-hour-file FILE it writes
-// the hour of sound that bench/hour_file.sh gives fist-from-audio.
+// rounded to whole ms), the mean mark bias, how far the live key's lengths lie from
+// fist-from-audio's, and the share an ideal detector would find; then times the key.
+// With --write-hour-file FILE it writes the hour of sound that bench/hour_file.sh
+// gives fist-from-audio.
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 
@@ -94,10 +95,12 @@ struct Tally {
     bias_sum_ms += score.mark_bias_ms;
     ++files;
   }
+  double found_share() const {
+    return static_cast<double>(found) / static_cast<double>(std::max<std::size_t>(1, elements));
+  }
   std::string cell() const {
     char text[64];
-    std::snprintf(text, sizeof text, "%6.2f %% %5.1f ms %+5.2f ms",
-                  100.0 * static_cast<double>(found) / static_cast<double>(std::max<std::size_t>(1, elements)), p95_ms,
+    std::snprintf(text, sizeof text, "%6.2f %% %5.1f ms %+5.2f ms", 100 * found_share(), p95_ms,
                   bias_sum_ms / std::max(1, files));
     return text;
   }
@@ -146,6 +149,44 @@ double largest_difference_ms(const std::vector<tone::KeyEdge>& a, const std::vec
   return largest;
 }
 
+// What an ideal detector finds: one that knows the tone's exact waveform (pitch,
+// phase and level through any fade) and where each edge's neighbours lie, and places
+// the edge where the likelihood of the key changing peaks, over the samples between
+// the midpoints to them. No real detector knows that much: what this one misses, the
+// noise has hidden.
+tone::KeyingScore ideal_keying(const std::vector<tone::KeyEdge>& truth, tone::KeyedSignalDescription description,
+                               const tone::AudioSignal& heard) {
+  description.signal_to_noise_db.reset();
+  description.second_amplitude = 0;
+  description.neighbour_amplitude = 0;
+  const std::vector<tone::KeyEdge> always_down{{tone::KeyState::Down, -1}};
+  const tone::AudioSignal clean = tone::keyed_signal(always_down, description);
+  const double rate = heard.sample_rate_hz;
+  std::vector<tone::KeyEdge> placed;
+  for (std::size_t j = 0; j < truth.size(); ++j) {
+    const double at = truth[j].at_seconds;
+    const double from = j > 0 ? (truth[j - 1].at_seconds + at) / 2 : 0;
+    const double to = j + 1 < truth.size() ? (at + truth[j + 1].at_seconds) / 2 : at + 0.5;
+    const double sign = truth[j].state == tone::KeyState::Down ? -1 : 1;
+    // The log-likelihood of the key down up to each sample, against up, summed.
+    double sum = 0;
+    double best = 0;
+    double best_at = from;
+    const auto last = std::min({heard.samples.size(), clean.samples.size(), static_cast<std::size_t>(to * rate)});
+    for (auto i = static_cast<std::size_t>(from * rate); i < last; ++i) {
+      const double x = heard.samples[i];
+      const double r = clean.samples[i];
+      sum += sign * (x * r - r * r / 2);
+      if (sum > best) {
+        best = sum;
+        best_at = static_cast<double>(i + 1) / rate;
+      }
+    }
+    placed.push_back({truth[j].state, best_at});
+  }
+  return tone::score_keying(truth, placed);
+}
+
 void print_table() {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "fistlab-tone-bench";
   std::filesystem::create_directories(folder);
@@ -160,11 +201,12 @@ void print_table() {
   std::vector<std::string> notes;  // files of which much was lost
   std::printf("tone key, seed %llu, %d files of 30 s at 16 kHz a row: found, p95 error, mean mark bias\n",
               static_cast<unsigned long long>(table_seed), files_per_row);
-  std::printf("| SNR dB | WPM | impairment | fist-from-audio | live key | live vs file |\n");
-  std::printf("|---:|---:|---|---|---|---:|\n");
+  std::printf("| SNR dB | WPM | impairment | fist-from-audio | live key | live vs file | ideal |\n");
+  std::printf("|---:|---:|---|---|---|---:|---:|\n");
   for (const Row& row : rows) {
     Tally file_tally;
     Tally live_tally;
+    Tally ideal_tally;
     double difference_ms = 0;
     for (int f = 0; f < files_per_row; ++f) {
       const std::vector<tone::KeyEdge> truth = random_keying(row.wpm, 30, random);
@@ -194,6 +236,7 @@ void print_table() {
       if (file_score.found_share() < 0.95) notes.push_back(std::string(name_of(row.impairment)) + " " + fitted);
       file_tally.add(file_score);
       live_tally.add(tone::score_keying(truth, from_live));
+      ideal_tally.add(ideal_keying(truth, description, signal));
       difference_ms = std::max(difference_ms, largest_difference_ms(from_file, from_live));
     }
     char difference[32];
@@ -201,8 +244,8 @@ void print_table() {
       std::snprintf(difference, sizeof difference, "differ");
     else
       std::snprintf(difference, sizeof difference, "%.2f ms", difference_ms);
-    std::printf("| %4.0f | %3.0f | %s | %s | %s | %s |\n", row.snr_db, row.wpm, name_of(row.impairment),
-                file_tally.cell().c_str(), live_tally.cell().c_str(), difference);
+    std::printf("| %4.0f | %3.0f | %s | %s | %s | %s | %6.2f %% |\n", row.snr_db, row.wpm, name_of(row.impairment),
+                file_tally.cell().c_str(), live_tally.cell().c_str(), difference, 100 * ideal_tally.found_share());
     std::fflush(stdout);
   }
   for (const std::string& note : notes) std::printf("lost much: %s\n", note.c_str());

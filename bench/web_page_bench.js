@@ -3,8 +3,8 @@
 //   node bench/web_page_bench.js [BUILD/web] [--minutes M] [--idle]
 // the page ready to key from a local server, the download's size compressed, M minutes
 // (default 2) of 40 WPM from the protocol stored against the dispatched times, and the
-// CPU time of the page's renderer at a prompt and while keying. --idle leaves the cores
-// alone.
+// CPU time of the page's renderer at a prompt and while keying, and the time the page
+// takes to make the report of the kit's IM-12.DAT. --idle leaves the cores alone.
 'use strict';
 const { spawn } = require('child_process');
 const fs = require('fs');
@@ -112,6 +112,12 @@ async function main() {
     console.log(`40 WPM for ${minutes} min: ${durations.length} elements keyed, ${values.length} stored, ` +
       `${((100 * within) / durations.length).toFixed(2)} % within one tick` +
       (values.length === durations.length ? ', none lost, merged or split' : ''));
+    const reportMs = await page.evaluate(`(() => {
+      const startMs = performance.now();
+      if (!fistlabGlue.report('IM-12.DAT').html) return -1;
+      return performance.now() - startMs;
+    })()`);
+    console.log(`the report of IM-12.DAT made in ${(reportMs / 1000).toFixed(2)} s`);
     console.log(`console errors: ${page.errors.length}`);
   } finally {
     for (const spinner of spinners) spinner.kill();

@@ -1,10 +1,13 @@
 #include "programs/headless_machine.h"
 
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 
 #include "console/console.h"
 #include "pc/pc.h"
+#include "programs/live_hand_key.h"
 #include "programs/program_table.h"
 
 namespace programs {
@@ -22,6 +25,14 @@ MachineOutcome outcome_of(console::RunOutcome outcome) {
   return MachineOutcome::Ended;
 }
 
+// The serial and MIDI keys asked for, opened once the host is ready; none: virtual time.
+std::function<std::unique_ptr<pc::LiveKey>(const pc::OperationCosts&)> live_key_of(const MachineOptions& options) {
+  if (options.live_keys.empty()) return {};
+  return [&options](const pc::OperationCosts& costs) {
+    return std::make_unique<LiveHandKey>(options.live_keys, options.key_port_openers, costs);
+  };
+}
+
 }  // namespace
 
 int MachineResult::exit_status() const { return outcome == MachineOutcome::Halted || ending_error ? 1 : 0; }
@@ -31,6 +42,7 @@ MachineResult run_headless(console::ProgramMain main, const MachineOptions& opti
                          .events = options.events,
                          .microphone = options.microphone,
                          .audio_key = options.audio_key,
+                         .live_key = live_key_of(options),
                          .max_seconds = options.max_seconds,
                          .capture_screens = options.capture_screens,
                          .stop_signal = options.stop_signal});
@@ -49,6 +61,7 @@ MachineResult run_headless(console::ProgramMain main, const MachineOptions& opti
   } catch (const pc::HeadlessHalt&) {
     result.outcome = MachineOutcome::Halted;
   }
+  host.close_live_key();
   if (options.capture_screens) host.capture(machine.screen());
 
   result.stop_cause = host.stop_cause();

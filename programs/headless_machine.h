@@ -13,6 +13,7 @@
 
 #include "console/program_run.h"
 #include "hosts/headless/headless_host.h"
+#include "hosts/keys/wired_key_sources.h"
 #include "pc/ports.h"
 
 namespace programs {
@@ -29,7 +30,10 @@ struct MachineOptions {
   std::vector<std::string> replies{};     // one per reply entry, without its Enter
   std::vector<pc::ScriptEvent> events{};
   pc::MicrophoneSource microphone{};
-  std::optional<pc::AudioKeyChoice> audio_key{};                // the hand key heard through the microphone
+  std::optional<pc::AudioKeyChoice> audio_key{};  // the hand key heard through the microphone
+  // Serial and MIDI keys; with any the run keeps to the host's clock (see pc::LiveKey).
+  pc::WiredKeyChoices live_keys{};
+  pc::KeyPortOpeners key_port_openers{};                        // the system's ports, or a test's stand-ins
   std::uint16_t sound_card_base = pc::sound_card_default_base;  // when the microphone is not "none"
   double max_seconds = 600;  // virtual seconds, up to longest_run_seconds; then the run ends as a Ctrl-Break would
   double start_seconds_since_midnight = 12 * 3600.0;
@@ -66,6 +70,7 @@ struct MachineResult {
   int exit_status() const;
 };
 
+// Throws pc::KeySourceError, before the program starts, when a live key cannot be opened.
 MachineResult run_headless(console::ProgramMain main, const MachineOptions& options);
 
 // Runs one of the six programs by name; std::invalid_argument for a name that is none

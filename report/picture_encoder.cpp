@@ -7,14 +7,23 @@
 #include "hosts/headless/png_writer.h"
 
 namespace report {
+namespace {
+
+// Without threads (the page) each picture is encoded when it is collected, in order.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr std::launch encoding = std::launch::deferred;
+#else
+constexpr std::launch encoding = std::launch::async;
+#endif
+
+}  // namespace
 
 PictureEncoder::PictureEncoder() : limit_(std::max(1u, std::thread::hardware_concurrency())) {}
 
 void PictureEncoder::add(pc::Picture picture) {
   if (running_.size() >= limit_) collectOldest();
-  running_.push_back(std::async(std::launch::async, [picture = std::move(picture)] {
-    return pc::encode_png(picture, pc::PngCompression::Fastest);
-  }));
+  running_.push_back(std::async(
+      encoding, [picture = std::move(picture)] { return pc::encode_png(picture, pc::PngCompression::Fastest); }));
 }
 
 std::vector<std::vector<std::uint8_t>> PictureEncoder::finish() {

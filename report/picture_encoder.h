@@ -1,6 +1,6 @@
 // PNG encoding of many screen pictures beside the emulation that draws them: each
-// picture is encoded on a thread of its own, at most a few at a time, and the PNGs
-// come back in the order the pictures were given.
+// picture is encoded on a thread of its own (where there are threads), at most a few at
+// a time, and the PNGs come back in the order the pictures were given.
 #pragma once
 
 #include <cstdint>

@@ -35,14 +35,26 @@ HeadlessHost::HeadlessHost(HeadlessScript script, OperationCosts costs)
     AudioHandKey heard = audio_hand_key(microphone_.source(), scripted_key_changes_, *script_.audio_key);
     hand_key_changes_ = std::move(heard.changes);
     audio_key_report_ = std::move(heard.report);
-  } else {
+  } else if (!script_.live_key) {
     hand_key_changes_ = scripted_key_changes_;
   }
   update_next_due();
+  // Last, so that the machine's time starts once the host is ready.
+  if (script_.live_key) {
+    live_key_ = script_.live_key(costs_);
+    now_ns_ = live_key_->machine_ns();
+  }
 }
 
 void HeadlessHost::charge(Operation operation, std::uint64_t count) {
-  now_ns_ += costs_.of(operation) * count;
+  if (live_key_ != nullptr) {
+    // A program that is only waiting rests until its next tick or the next scripted event.
+    if (live_key_->charge(operation, count))
+      live_key_->wait_until(std::min(next_due_ns_, pc_ != nullptr ? pc_->next_tick_ns() : now_ns_));
+    now_ns_ = live_key_->machine_ns();
+  } else {
+    now_ns_ += costs_.of(operation) * count;
+  }
   if (now_ns_ >= next_due_ns_ && pc_ != nullptr) poll_input(*pc_);
   if (script_.stop_signal != nullptr && *script_.stop_signal != 0 && pc_ != nullptr) stop(*pc_, StopCause::Signal);
   // Halt once, and never while unwinding: destructors that put devices back charge too.
@@ -56,11 +68,17 @@ void HeadlessHost::charge(Operation operation, std::uint64_t count) {
 void HeadlessHost::idle_until(std::uint64_t at_ns) {
   // Scripted events between now and then are taken at the wake-up, as an idle
   // processor would see them at its next interrupt.
-  if (at_ns > now_ns_) now_ns_ = at_ns;
+  if (live_key_ != nullptr) {
+    live_key_->idle_until(at_ns);
+  } else if (at_ns > now_ns_) {
+    now_ns_ = at_ns;
+  }
   charge(Operation::DelayStep, 1);
 }
 
 void HeadlessHost::clock_unchanged_until(std::uint64_t at_ns) {
+  // In real time the time passes on its own, and the pacer lets such a program rest.
+  if (live_key_ != nullptr) return;
   // No further than the next scripted event or the time limit, so that they come
   // when they are due.
   const std::uint64_t until = std::min(at_ns, next_due_ns_);
@@ -69,6 +87,7 @@ void HeadlessHost::clock_unchanged_until(std::uint64_t at_ns) {
 }
 
 void HeadlessHost::poll_input(Pc& pc) {
+  take_live_notices();
   for (; next_event_ < script_.events.size() && script_.events[next_event_].at_ns <= now_ns_; ++next_event_) {
     const ScriptEvent& event = script_.events[next_event_];
     if (event.kind == ScriptEvent::Kind::Press) pc.push_key(event.key);
@@ -91,7 +110,21 @@ void HeadlessHost::stop(Pc& pc, StopCause cause) {
   stopped_at_ns_ = now_ns_;
 }
 
-bool HeadlessHost::hand_key_down(std::uint64_t at_ns) { return key_down_at(hand_key_changes_, at_ns); }
+bool HeadlessHost::hand_key_down(std::uint64_t at_ns) {
+  return key_down_at(hand_key_changes_, at_ns) || (live_key_ != nullptr && live_key_->down_at(at_ns));
+}
+
+void HeadlessHost::take_live_notices() {
+  if (live_key_ == nullptr) return;
+  for (std::string& line : live_key_->take_notices()) told_user_.push_back(std::move(line));
+}
+
+void HeadlessHost::close_live_key() {
+  if (live_key_ == nullptr) return;
+  live_key_->close();
+  take_live_notices();
+  live_key_.reset();
+}
 
 void HeadlessHost::speaker_changed(std::uint64_t at_ns, SpeakerState state) { speaker_log_.push_back({at_ns, state}); }
 

@@ -6,11 +6,14 @@
 
 #include <csignal>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "hosts/headless/audio_hand_key.h"
+#include "hosts/headless/live_key.h"
 #include "hosts/headless/microphone_reader.h"
 #include "hosts/headless/microphone_source.h"
 #include "hosts/headless/script_event.h"
@@ -26,6 +29,12 @@ struct HeadlessScript {
   // The hand key heard through the microphone instead of taken from the key events
   // (which still key the microphone's tone).
   std::optional<AudioKeyChoice> audio_key{};
+  // A hand key of the real world in place of the key events (which still key the
+  // microphone's tone), beside the audio key when both are given; made with the host's
+  // costs once the host is ready, as the machine's time starts then. With one, the
+  // machine keeps to the host's clock (see LiveKey): the time limit and the events'
+  // times are then the host's seconds.
+  std::function<std::unique_ptr<LiveKey>(const OperationCosts& costs)> live_key{};
   // Virtual seconds after which the run ends as a Ctrl-Break would end it.
   double max_seconds = 600;
   bool capture_screens = false;
@@ -54,6 +63,7 @@ struct HeadlessHalt {};
 
 class HeadlessHost : public Host {
  public:
+  // Throws what making the live key throws.
   explicit HeadlessHost(HeadlessScript script, OperationCosts costs = {});
 
   // The PC whose keyboard and break request the scripted events reach between the
@@ -84,6 +94,8 @@ class HeadlessHost : public Host {
   std::size_t replies_used() const { return next_reply_; }
   // What the audio key found (its pitch and delay); empty without one.
   const std::string& audio_key_report() const { return audio_key_report_; }
+  // The run is over: the live key is closed, and what it said last is told.
+  void close_live_key();
 
   // How long a program may run on after the runner asked it to stop.
   static constexpr std::uint64_t halt_grace_ns = 10'000'000'000;
@@ -91,6 +103,7 @@ class HeadlessHost : public Host {
  private:
   void stop(Pc& pc, StopCause cause);
   void update_next_due();
+  void take_live_notices();
 
   HeadlessScript script_;
   OperationCosts costs_;
@@ -111,6 +124,7 @@ class HeadlessHost : public Host {
   std::vector<ScreenCapture> captures_;
   std::vector<SpeakerChange> speaker_log_;
   std::vector<std::string> told_user_;
+  std::unique_ptr<LiveKey> live_key_;  // none: virtual time
 };
 
 }  // namespace pc

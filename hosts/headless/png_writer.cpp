@@ -1,10 +1,9 @@
 #include "hosts/headless/png_writer.h"
 
-#include <zlib.h>
-
 #include <array>
-#include <stdexcept>
 #include <string_view>
+
+#include "hosts/headless/zlib_stream.h"
 
 namespace pc {
 namespace {
@@ -13,12 +12,25 @@ constexpr std::array<std::uint8_t, 8> png_signature{0x89, 'P', 'N', 'G', '\r', '
 constexpr std::uint8_t bit_depth = 8;
 constexpr std::uint8_t colour_type_palette = 3;
 constexpr std::uint8_t filter_none = 0;
-constexpr int smallest_level = 9;
-constexpr int zlib_window_bits = 15;
-constexpr int zlib_memory_level = 8;
 
 void put_u32(std::vector<std::uint8_t>& out, std::uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+// CRC-32 as PNG and zlib define it (reflected, polynomial 0xEDB88320), a byte at a time.
+std::uint32_t crc32_of(const std::uint8_t* bytes, std::size_t size) {
+  static const std::array<std::uint32_t, 256> table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+      std::uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::size_t i = 0; i < size; ++i) crc = table[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
+  return crc ^ 0xFFFFFFFFu;
 }
 
 // A chunk: length, tag, data, CRC-32 of tag and data.
@@ -27,29 +39,7 @@ void put_chunk(std::vector<std::uint8_t>& out, std::string_view tag, const std::
   const std::size_t tag_at = out.size();
   out.insert(out.end(), tag.begin(), tag.end());
   out.insert(out.end(), data.begin(), data.end());
-  const uLong crc = crc32(0L, out.data() + tag_at, static_cast<uInt>(out.size() - tag_at));
-  put_u32(out, static_cast<std::uint32_t>(crc));
-}
-
-// The rows as one zlib stream. The fastest form codes runs of one colour only, which is
-// most of what a screen holds.
-std::vector<std::uint8_t> deflated(std::vector<std::uint8_t>& rows, PngCompression compression) {
-  const bool fastest = compression == PngCompression::Fastest;
-  z_stream stream{};
-  if (deflateInit2(&stream, fastest ? Z_BEST_SPEED : smallest_level, Z_DEFLATED, zlib_window_bits, zlib_memory_level,
-                   fastest ? Z_RLE : Z_DEFAULT_STRATEGY) != Z_OK) {
-    throw std::runtime_error("zlib could not start compressing a screen capture");
-  }
-  std::vector<std::uint8_t> compressed(deflateBound(&stream, static_cast<uLong>(rows.size())));
-  stream.next_in = rows.data();
-  stream.avail_in = static_cast<uInt>(rows.size());
-  stream.next_out = compressed.data();
-  stream.avail_out = static_cast<uInt>(compressed.size());
-  const int status = deflate(&stream, Z_FINISH);
-  compressed.resize(stream.total_out);
-  deflateEnd(&stream);
-  if (status != Z_STREAM_END) throw std::runtime_error("zlib could not compress a screen capture");
-  return compressed;
+  put_u32(out, crc32_of(out.data() + tag_at, out.size() - tag_at));
 }
 
 }  // namespace
@@ -77,7 +67,7 @@ std::vector<std::uint8_t> encode_png(const Picture& picture, PngCompression comp
     const auto first = picture.pixels.begin() + static_cast<std::ptrdiff_t>(y * width);
     rows.insert(rows.end(), first, first + static_cast<std::ptrdiff_t>(width));
   }
-  const std::vector<std::uint8_t> compressed = deflated(rows, compression);
+  const std::vector<std::uint8_t> compressed = zlib_stream(rows, compression);
 
   std::vector<std::uint8_t> png(png_signature.begin(), png_signature.end());
   put_chunk(png, "IHDR", header);

@@ -1,5 +1,5 @@
 // A small PNG encoder for screen captures: 8-bit palette images in the 16 colours,
-// compressed with zlib at a fixed level, so equal pictures give equal bytes.
+// compressed at a fixed level, so equal pictures give equal bytes.
 #pragma once
 
 #include <cstdint>

@@ -4,7 +4,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
+#include <string>
 
 #include "hosts/headless/input_error.h"
 
@@ -92,14 +94,31 @@ std::string_view next_word(std::string_view& s) {
   return word;
 }
 
+// A number of seconds in fixed notation ("1.25"), nothing around it.
+std::optional<double> fixed_seconds(std::string_view text) {
+  double seconds = 0;
+#if defined(__cpp_lib_to_chars)
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds, std::chars_format::fixed);
+  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+#else
+  // The browser's C++ library reads no floating point with from_chars: the same
+  // digits are checked here, and strtod reads them.
+  const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
+  if (digits.find_first_of("0123456789") == std::string_view::npos ||
+      digits.find_first_not_of("0123456789.") != std::string_view::npos || digits.find('.') != digits.rfind('.')) {
+    return std::nullopt;
+  }
+  seconds = std::strtod(std::string(text).c_str(), nullptr);
+#endif
+  return seconds;
+}
+
 ScriptEvent parse_line(std::string_view line, const std::string& where) {
   std::string_view rest = line;
   const std::string_view seconds_text = next_word(rest);
-  double seconds = 0;
-  const auto [end, error] = std::from_chars(seconds_text.data(), seconds_text.data() + seconds_text.size(), seconds,
-                                            std::chars_format::fixed);
-  if (error != std::errc{} || end != seconds_text.data() + seconds_text.size() || !(seconds >= 0) ||
-      seconds > longest_script_seconds) {
+  const std::optional<double> read = fixed_seconds(seconds_text);
+  const double seconds = read.value_or(-1);
+  if (!read || !(seconds >= 0) || seconds > longest_script_seconds) {
     throw HeadlessInputError(where + ": \"" + std::string(seconds_text) + "\" is not a time in seconds (0 or more)");
   }
   const std::string_view event_name = next_word(rest);

@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "hosts/keys/key_source.h"
+#include "hosts/keys/monotonic_clock.h"
+#include "hosts/keys/user_notices.h"
 #include "hosts/sdl/audio_pacing.h"
-#include "hosts/sdl/key_source.h"
-#include "hosts/sdl/monotonic_clock.h"
 #include "hosts/sdl/sdl_owned.h"
 #include "hosts/sdl/source_clock.h"
-#include "hosts/sdl/user_notices.h"
 #include "tone/audio_key.h"
 
 namespace pc {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "hosts/sdl/monotonic_clock.h"
+#include "hosts/keys/monotonic_clock.h"
 #include "hosts/sdl/source_clock.h"
 
 namespace pc {

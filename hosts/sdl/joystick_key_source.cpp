@@ -2,7 +2,7 @@
 
 namespace pc {
 
-JoystickKeySource::JoystickKeySource(HandKeyTimeline& timeline) : KeySource(timeline) {
+JoystickKeySource::JoystickKeySource(HandKeyTimeline& timeline) : SdlEventKeySource(timeline) {
   if (SDL_NumJoysticks() > 0) joystick_.reset(SDL_JoystickOpen(0));
 }
 

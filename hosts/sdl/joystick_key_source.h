@@ -2,12 +2,12 @@
 // joystick plugged in later is taken when none is open; one pulled out lets go.
 #pragma once
 
-#include "hosts/sdl/key_source.h"
+#include "hosts/sdl/sdl_event_key_source.h"
 #include "hosts/sdl/sdl_owned.h"
 
 namespace pc {
 
-class JoystickKeySource final : public KeySource {
+class JoystickKeySource final : public SdlEventKeySource {
  public:
   explicit JoystickKeySource(HandKeyTimeline& timeline);
   void handle(const SDL_Event& event, std::uint64_t at_ns) override;

@@ -5,10 +5,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "hosts/sdl/midi_input.h"
-#include "hosts/sdl/quiet_audio_libraries.h"
+#include "hosts/keys/midi_input.h"
+#include "hosts/keys/quiet_audio_libraries.h"
+#include "hosts/keys/serial_lines.h"
 #include "hosts/sdl/sdl_owned.h"
-#include "hosts/sdl/serial_lines.h"
 
 namespace pc {
 namespace {

@@ -10,7 +10,7 @@
 #include <array>
 #include <cstddef>
 
-#include "hosts/sdl/key_source.h"
+#include "hosts/sdl/sdl_event_key_source.h"
 
 namespace pc {
 
@@ -21,9 +21,9 @@ inline bool is_hand_key(SDL_Scancode scancode) {
   return std::find(hand_key_scancodes.begin(), hand_key_scancodes.end(), scancode) != hand_key_scancodes.end();
 }
 
-class KeyboardKeySource final : public KeySource {
+class KeyboardKeySource final : public SdlEventKeySource {
  public:
-  using KeySource::KeySource;
+  using SdlEventKeySource::SdlEventKeySource;
   void handle(const SDL_Event& event, std::uint64_t at_ns) override {
     if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return;
     const auto* which = std::find(hand_key_scancodes.begin(), hand_key_scancodes.end(), event.key.keysym.scancode);

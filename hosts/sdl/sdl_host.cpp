@@ -10,15 +10,13 @@
 #include <thread>
 #include <utility>
 
+#include "hosts/keys/quiet_audio_libraries.h"
 #include "hosts/sdl/audio_key_source.h"
 #include "hosts/sdl/joystick_key_source.h"
 #include "hosts/sdl/keyboard_key_source.h"
-#include "hosts/sdl/midi_key_source.h"
 #include "hosts/sdl/mouse_button_key_source.h"
-#include "hosts/sdl/quiet_audio_libraries.h"
 #include "hosts/sdl/sdl_failure.h"
 #include "hosts/sdl/sdl_keyboard.h"
-#include "hosts/sdl/serial_key_source.h"
 #include "hosts/sdl/x11_event_time.h"
 #include "pc/pc.h"
 
@@ -121,25 +119,13 @@ SdlHost::~SdlHost() = default;
 void SdlHost::open_hand_keys(const SdlHostConfig& config) {
   const HandKeyInputs& keys = config.hand_keys;
   keyboard_is_hand_key_ = keys.keyboard;
-  if (keys.keyboard) key_sources_.push_back(std::make_unique<KeyboardKeySource>(hand_key_));
-  if (keys.mouse) key_sources_.push_back(std::make_unique<MouseButtonKeySource>(hand_key_));
-  if (keys.joystick) key_sources_.push_back(std::make_unique<JoystickKeySource>(hand_key_));
+  if (keys.keyboard) event_key_sources_.push_back(std::make_unique<KeyboardKeySource>(hand_key_));
+  if (keys.mouse) event_key_sources_.push_back(std::make_unique<MouseButtonKeySource>(hand_key_));
+  if (keys.joystick) event_key_sources_.push_back(std::make_unique<JoystickKeySource>(hand_key_));
   // A source that cannot be opened is named with the reason; the others still work.
-  for (const HandKeyInputs::Serial& serial : keys.serial) {
-    try {
-      key_sources_.push_back(std::make_unique<SerialKeySource>(hand_key_, clock_, open_serial_lines(serial.device),
-                                                               serial.input, "serial " + serial.device, key_notices_));
-    } catch (const SerialLinesError& failure) {
-      warnings_ += std::string("no serial key: ") + failure.what() + "\n";
-    }
-  }
-  for (const std::string& port : keys.midi) {
-    try {
-      key_sources_.push_back(std::make_unique<MidiKeySource>(hand_key_, clock_, open_midi_input(port)));
-    } catch (const MidiInputError& failure) {
-      warnings_ += "no MIDI key" + (port.empty() ? std::string() : " \"" + port + "\"") + ": " + failure.what() + "\n";
-    }
-  }
+  WiredKeySources wired = open_wired_key_sources({keys.serial, keys.midi}, hand_key_, clock_, key_notices_);
+  for (auto& source : wired.sources) key_sources_.push_back(std::move(source));
+  for (const std::string& failure : wired.failures) warnings_ += failure + "\n";
   if (keys.audio) {
     if (!audio_) {
       warnings_ += "no audio key: the sound system could not start\n";
@@ -164,7 +150,9 @@ void SdlHost::charge(Operation operation, std::uint64_t count) {
   const std::uint64_t host_ns = clock_.now_ns();
   pump_if_due(host_ns);
   const Pacer::Pace pace = pacer_.charge(operation, count, host_ns);
-  if (pace.until_host_ns > host_ns) sleep_until(std::max(pace.until_host_ns, host_ns + shortest_sleep_ns));
+  // The machine is ahead of the host's clock: the thread sleeps, and the time it wakes
+  // late by is caught up by the operations that follow.
+  if (pace.until_host_ns > host_ns) clock_.sleep_until(std::max(pace.until_host_ns, host_ns + shortest_sleep_ns));
   if (!pace.rest) return;
   draw_if_due();
   std::uint64_t wake_ns = pc_ != nullptr ? pc_->next_tick_ns() : now_ns() + pump_interval_ns;
@@ -172,14 +160,6 @@ void SdlHost::charge(Operation operation, std::uint64_t count) {
     wake_ns = std::min(wake_ns, (clock_.now_ns() / cursor_blink_ns + 1) * cursor_blink_ns);
   }
   wait_until(wake_ns, WaitEnd::AtKeyOrBreak);
-}
-
-void SdlHost::sleep_until(std::uint64_t host_ns) {
-  // The machine is ahead of the host's clock: the thread sleeps, and the time it wakes
-  // late by is caught up by the operations that follow.
-  for (std::uint64_t now = clock_.now_ns(); now < host_ns; now = clock_.now_ns()) {
-    std::this_thread::sleep_for(std::chrono::nanoseconds(host_ns - now));
-  }
 }
 
 void SdlHost::probe_x_time() {
@@ -331,7 +311,7 @@ void SdlHost::handle(const SDL_Event& event, std::uint64_t received_ns) {
     return;
   }
   const std::uint64_t at_ns = happened_at(event, received_ns);
-  for (const auto& source : key_sources_) source->handle(event, at_ns);
+  for (const auto& source : event_key_sources_) source->handle(event, at_ns);
   switch (event.type) {
     case SDL_QUIT:
       break_wanted_ = true;

@@ -16,18 +16,19 @@
 #include <string>
 #include <vector>
 
+#include "hosts/keys/hand_key_timeline.h"
+#include "hosts/keys/key_source.h"
+#include "hosts/keys/monotonic_clock.h"
+#include "hosts/keys/user_notices.h"
+#include "hosts/keys/wired_key_sources.h"
 #include "hosts/realtime/pacer.h"
 #include "hosts/sdl/audio_pacing.h"
-#include "hosts/sdl/hand_key_timeline.h"
-#include "hosts/sdl/key_source.h"
-#include "hosts/sdl/monotonic_clock.h"
+#include "hosts/sdl/sdl_event_key_source.h"
 #include "hosts/sdl/sdl_microphone.h"
 #include "hosts/sdl/sdl_owned.h"
 #include "hosts/sdl/sdl_speaker_output.h"
 #include "hosts/sdl/sdl_window.h"
-#include "hosts/sdl/serial_lines.h"
 #include "hosts/sdl/source_clock.h"
-#include "hosts/sdl/user_notices.h"
 #include "hosts/sdl/x11_event_time.h"
 #include "pc/host.h"
 #include "pc/key_stroke.h"
@@ -39,11 +40,7 @@ struct HandKeyInputs {
   bool keyboard = true;  // Space, Left Ctrl, Right Ctrl, [ and ]
   bool mouse = true;     // the left button
   bool joystick = true;  // button 1 of the first joystick or gamepad
-  struct Serial {
-    std::string device;
-    SerialInput input = SerialInput::Cts;
-  };
-  std::vector<Serial> serial{};
+  std::vector<SerialKeyChoice> serial{};
   std::vector<std::string> midi{};  // ports, by number or a part of the name; "" the first
   bool audio = false;               // a keyed tone heard through the microphone
   std::optional<double> audio_tone_hz{};
@@ -102,7 +99,7 @@ class SdlHost final : public Host {
   // each, naming it and why.
   const std::string& warnings() const { return warnings_; }
   // Whether any of the hand-key sources asked for could be opened.
-  bool has_hand_key() const { return !key_sources_.empty(); }
+  bool has_hand_key() const { return !key_sources_.empty() || !event_key_sources_.empty(); }
   SdlWindow& window() { return *window_; }
   // Whether the window was closed (or the process asked to end), not the program
   // broken off from the keyboard.
@@ -116,8 +113,6 @@ class SdlHost final : public Host {
 
  private:
   void pump_if_due(std::uint64_t host_ns);
-  // Sleeps until the host's clock reads `host_ns`.
-  void sleep_until(std::uint64_t host_ns);
   // Asks the X server for its time, to place its clock on the machine clock.
   void probe_x_time();
   enum class WaitEnd { AtTime, AtKeyOrBreak };
@@ -149,8 +144,9 @@ class SdlHost final : public Host {
   Pc* pc_ = nullptr;
   HandKeyTimeline hand_key_;
   std::string title_;
-  UserNotices key_notices_;  // from the key sources' threads; outlives them
-  std::vector<std::unique_ptr<KeySource>> key_sources_;
+  UserNotices key_notices_;                              // from the key sources' threads; outlives them
+  std::vector<std::unique_ptr<KeySource>> key_sources_;  // with threads or callbacks of their own
+  std::vector<std::unique_ptr<SdlEventKeySource>> event_key_sources_;
   std::optional<std::uint32_t> x_event_time_;  // of the raw X event just handed over
   MillisecondSourceClock x_clock_;
   MillisecondSourceClock sdl_clock_;

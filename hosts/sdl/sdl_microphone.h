@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "hosts/keys/monotonic_clock.h"
 #include "hosts/sdl/audio_pacing.h"
 #include "hosts/sdl/microphone_buffer.h"
-#include "hosts/sdl/monotonic_clock.h"
 #include "hosts/sdl/sdl_owned.h"
 
 namespace pc {

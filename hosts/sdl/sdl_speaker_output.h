@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/keys/monotonic_clock.h"
 #include "hosts/sdl/audio_pacing.h"
-#include "hosts/sdl/monotonic_clock.h"
 #include "hosts/sdl/sdl_owned.h"
 #include "hosts/sdl/sound_block_clock.h"
 #include "hosts/sdl/speaker_change_queue.h"

@@ -61,15 +61,29 @@ SdlWindow::SdlWindow(const std::string& title, int scale) {
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
   }
   if (renderer_ == nullptr) throw sdl_failure("cannot draw in the window");
+  SDL_RendererInfo info{};
+  draws_on_window_surface_ =
+      SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                    graphics_width, graphics_height));
   if (texture_ == nullptr) throw sdl_failure("cannot make the screen texture");
   SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
   SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
+  SDL_AddEventWatch(&SdlWindow::watch_events, this);
   scale_ = scale > 0 ? scale : sizes().back();
   apply_size();
   // Shown once it has its icon and size, so the desktop sees them from the start.
   SDL_ShowWindow(window_.get());
+}
+
+SdlWindow::~SdlWindow() { SDL_DelEventWatch(&SdlWindow::watch_events, this); }
+
+int SdlWindow::watch_events(void* self, SDL_Event* event) {
+  auto* window = static_cast<SdlWindow*>(self);
+  const bool own_window = event->type == SDL_WINDOWEVENT && event->window.windowID == window->id();
+  if (own_window || event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET)
+    window->whole_due_.store(true, std::memory_order_relaxed);
+  return 0;
 }
 
 void SdlWindow::set_icon() {
@@ -110,6 +124,7 @@ void SdlWindow::next_size() {
 void SdlWindow::toggle_fullscreen() {
   const bool fullscreen = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_SetWindowFullscreen(window_.get(), fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  whole_due_.store(true, std::memory_order_relaxed);
 }
 
 void SdlWindow::apply_size() {
@@ -117,6 +132,7 @@ void SdlWindow::apply_size() {
   const int width = scaled(graphics_width, scale_);
   const int height = scaled(frame_height_, scale_);
   SDL_SetWindowSize(window_.get(), width, height);
+  whole_due_.store(true, std::memory_order_relaxed);
   // A window that grew past the edge of the display is moved back into view.
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(display(), &usable) != 0) return;
@@ -170,15 +186,49 @@ void SdlWindow::show(const Screen& screen, bool cursor_lit) {
   } else {
     picture = render_picture(screen);
   }
-  frame_.resize(picture.pixels.size());
-  std::transform(picture.pixels.begin(), picture.pixels.end(), frame_.begin(),
+  spare_.resize(picture.pixels.size());
+  std::transform(picture.pixels.begin(), picture.pixels.end(), spare_.begin(),
                  [](std::uint8_t colour) { return palette_rgb[colour & 15u]; });
-  present_frame();
+  present(spare_);
 }
 
-void SdlWindow::show_frame(std::vector<std::uint32_t> frame) {
-  frame_ = std::move(frame);
-  present_frame();
+void SdlWindow::show_frame(std::vector<std::uint32_t> frame) { present(frame); }
+
+void SdlWindow::present(std::vector<std::uint32_t>& next) {
+  const bool same_size = next.size() == frame_.size();
+  const ChangedArea changed = same_size ? changed_area(frame_, next, graphics_width) : ChangedArea{};
+  std::swap(frame_, next);
+  if (!same_size || !present_change(changed)) present_frame();
+}
+
+bool SdlWindow::present_change(const ChangedArea& changed) {
+  if (!draws_on_window_surface_ || whole_due_.load(std::memory_order_relaxed)) return false;
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+  if (width != presented_width_ || height != presented_height_) return false;
+  const Placement placement = place(width, height);
+  // A smoothed picture's pixels depend on their neighbours.
+  if (placement.smoothed) return false;
+  if (changed.empty()) return true;
+  SDL_Surface* window_surface = SDL_GetWindowSurface(window_.get());
+  const int picture_height = static_cast<int>(frame_.size()) / graphics_width;
+  // The same blit from the same pixel format as the renderer's, so the same pixels.
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(frame_.data(), graphics_width, picture_height, 32,
+                                                            graphics_width * static_cast<int>(sizeof(std::uint32_t)),
+                                                            SDL_PIXELFORMAT_ARGB8888);
+  if (window_surface == nullptr || picture == nullptr) {
+    SDL_FreeSurface(picture);
+    return false;
+  }
+  SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
+  const int scale = placement.drawn_scale;
+  SDL_Rect from{changed.left, changed.top, changed.width, changed.height};
+  SDL_Rect to{placement.area.x + changed.left * scale, placement.area.y + changed.top * scale, changed.width * scale,
+              changed.height * scale};
+  const bool drawn = SDL_BlitScaled(picture, &from, window_surface, &to) == 0;
+  SDL_FreeSurface(picture);
+  return drawn && SDL_UpdateWindowSurfaceRects(window_.get(), &to, 1) == 0;
 }
 
 void SdlWindow::present_frame() {
@@ -191,9 +241,13 @@ void SdlWindow::present_frame() {
   const SDL_Rect source{0, 0, picture_width, picture_height};
   SDL_UpdateTexture(texture_.get(), &source, frame_.data(), picture_width * static_cast<int>(sizeof(std::uint32_t)));
 
+  // An event while it is drawn asks for the whole window again.
+  whole_due_.store(false, std::memory_order_relaxed);
   int width = 0;
   int height = 0;
   SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+  presented_width_ = width;
+  presented_height_ = height;
   const Placement placement = place(width, height);
   // The whole-scale picture is drawn first, so that switching back to the window
   // leaves nothing of it to keep.

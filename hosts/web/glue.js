@@ -280,6 +280,22 @@ var fistlabGlue = (function () {
     return glue.persist();
   };
 
+  // The report page of a recording of the folder, as fistlab-report --html makes it from
+  // the settings and text beside it: { html, its bytes or null when none could be made,
+  // said, what the report said (why not, or its warnings) }. Made while no program runs.
+  glue.report = (name) => {
+    const page = '/tmp/' + name + '.html';
+    const text = Module.ccall('fistlab_report', 'string', ['string', 'string', 'string'],
+      [folder + '/' + name, page, kitFolder]);
+    // Each line names the file as the folder's, which is the page's own.
+    const said = text.slice(text.indexOf('\n') + 1).replace(/^fistlab-report: /gm, '')
+      .split(folder + '/').join('').trim();
+    if (!FS.analyzePath(page).exists) return { html: null, said };
+    const html = FS.readFile(page);
+    FS.unlink(page);
+    return { html, said };
+  };
+
   // The kit the page ships fills in every file the folder lacks: a file the user has,
   // from the kit or uploaded or recorded, is never replaced.
   glue.seedFolder = () => {

@@ -22,6 +22,7 @@
 #include "hosts/sdl/sdl_host.h"
 #include "pc/pc.h"
 #include "programs/main/window_ending.h"
+#include "programs/main/wired_key_choices.h"
 #include "programs/program_table.h"
 #include "programs/user_folder.h"
 
@@ -117,21 +118,14 @@ void add_options(command_line::Command& command, Options& options) {
                "Lists the serial ports, MIDI inputs, joysticks and capture devices a key can be on");
 }
 
-pc::SerialInput serial_input_of(command_line::SerialInput input) {
-  switch (input) {
-    case command_line::SerialInput::Cts:
-      return pc::SerialInput::Cts;
-    case command_line::SerialInput::Dsr:
-      return pc::SerialInput::Dsr;
-    case command_line::SerialInput::Dcd:
-      return pc::SerialInput::Dcd;
-  }
-  return pc::SerialInput::Cts;
-}
-
 pc::HandKeyInputs hand_keys_of(const std::vector<command_line::KeySourceChoice>& choices) {
   using Kind = command_line::KeySourceChoice::Kind;
-  pc::HandKeyInputs keys{.keyboard = false, .mouse = false, .joystick = false};
+  pc::WiredKeyChoices wired = programs::wired_key_choices(choices);
+  pc::HandKeyInputs keys{.keyboard = false,
+                         .mouse = false,
+                         .joystick = false,
+                         .serial = std::move(wired.serial),
+                         .midi = std::move(wired.midi)};
   for (const command_line::KeySourceChoice& choice : choices) {
     switch (choice.kind) {
       case Kind::Keyboard:
@@ -144,11 +138,8 @@ pc::HandKeyInputs hand_keys_of(const std::vector<command_line::KeySourceChoice>&
         keys.joystick = true;
         break;
       case Kind::Serial:
-        keys.serial.push_back({.device = choice.device, .input = serial_input_of(choice.serial_input)});
-        break;
       case Kind::Midi:
-        keys.midi.push_back(choice.device);
-        break;
+        break;  // the wired keys, above
       case Kind::Audio:
         keys.audio = true;
         keys.audio_tone_hz = choice.tone_hz;

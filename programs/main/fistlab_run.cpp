@@ -1,5 +1,6 @@
 // fistlab-run: the headless machine's command line. Runs one program with scripted
-// replies and events in virtual time and writes its transcript and screen captures.
+// replies and events in virtual time (in real time when keyed from a serial or MIDI
+// port) and writes its transcript and screen captures.
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -19,8 +20,10 @@
 #include "console/console_error.h"
 #include "hosts/headless/input_error.h"
 #include "hosts/headless/reply_script.h"
+#include "hosts/keys/wired_key_sources.h"
 #include "pc/sound_card.h"
 #include "programs/headless_machine.h"
+#include "programs/main/wired_key_choices.h"
 #include "programs/program_table.h"
 #include "programs/user_folder.h"
 
@@ -36,11 +39,19 @@ constexpr const char* exit_status_help =
     "     a scripted Ctrl-C or Ctrl-Break, SIGTERM, SIGHUP or SIGINT (said on stderr)\n"
     "  1  the program ended with an error (its number, meaning and file on stderr), or\n"
     "     the run failed (an output that cannot be written, a break the program ignored)\n"
-    "  2  a bad command line, or an input file that cannot be read or used\n";
+    "  2  a bad command line, or an input file that cannot be read or used, or a --key\n"
+    "     serial or MIDI port that cannot be opened\n";
 
 // An input file that cannot be used: exit status 2, as for a bad command line.
 struct BadInvocation {
   std::string message;
+};
+
+// What closes the hand key: the scripted events, or the tone the microphone hears and
+// the keys of the real world.
+struct KeyChoice {
+  std::optional<pc::AudioKeyChoice> audio{};
+  pc::WiredKeyChoices live{};
 };
 
 struct CommandLine {
@@ -53,7 +64,7 @@ struct CommandLine {
   double max_seconds = programs::MachineOptions{}.max_seconds;
   double clock_seconds = programs::MachineOptions{}.start_seconds_since_midnight;
   std::string microphone = "silence";
-  std::optional<pc::AudioKeyChoice> audio_key;  // none: the key is the scripted events
+  KeyChoice key;  // none chosen: the scripted events
   std::uint16_t sound_card_base = programs::MachineOptions{}.sound_card_base;
 };
 
@@ -100,12 +111,20 @@ std::optional<double> run_seconds_from(std::string_view text) {
   return seconds;
 }
 
-// The scripted key events, or a key heard through the microphone.
-std::optional<std::optional<pc::AudioKeyChoice>> key_from(std::string_view text) {
-  if (text == "events") return std::optional<pc::AudioKeyChoice>{};
-  const std::optional<command_line::KeySourceChoice> choice = command_line::key_source_from(text);
-  if (!choice || choice->kind != command_line::KeySourceChoice::Kind::Audio) return std::nullopt;
-  return pc::AudioKeyChoice{.tone_hz = choice->tone_hz};
+// The scripted key events, or a list of the window's sources that need no window: a
+// key heard through the microphone, serial ports and MIDI ports.
+std::optional<KeyChoice> key_from(std::string_view text) {
+  if (text == "events") return KeyChoice{};
+  const std::optional<std::vector<command_line::KeySourceChoice>> choices = command_line::key_sources_from(text);
+  if (!choices) return std::nullopt;
+  KeyChoice key{.live = programs::wired_key_choices(*choices)};
+  for (const command_line::KeySourceChoice& choice : *choices) {
+    using Kind = command_line::KeySourceChoice::Kind;
+    if (choice.kind == Kind::Keyboard || choice.kind == Kind::Mouse || choice.kind == Kind::Joystick)
+      return std::nullopt;
+    if (choice.kind == Kind::Audio) key.audio = pc::AudioKeyChoice{.tone_hz = choice.tone_hz};
+  }
+  return key;
 }
 
 // Every option of the command, one line each.
@@ -135,9 +154,14 @@ void add_options(command_line::Command& command, CommandLine& line) {
       ->type_name("none|silence|tone[:HZ]|FILE.wav")
       ->capture_default_str();
   command
-      .add_read_option("--key", line.audio_key, key_from, "is not events, audio or audio:HZ (50 to 20000 Hz)",
-                       "The hand key: the scripted events (the default) or the tone the microphone hears")
-      ->type_name("events|audio[:HZ]");
+      .add_read_option("--key", line.key, key_from,
+                       "is not events or a list of key sources (audio[:HZ] with HZ 50 to 20000, "
+                       "serial:DEVICE[:cts|dsr|dcd], midi[:PORT])",
+                       "The hand key: the scripted events (the default) or the tone the microphone hears, "
+                       "or a serial port's input line or a MIDI port's notes, one or more separated by commas. "
+                       "Keyed from a serial or MIDI port the machine keeps to the host's clock: --max-seconds and "
+                       "the events' times are then seconds of real time")
+      ->type_name("events|audio[:HZ]|serial:DEVICE[:cts|dsr|dcd]|midi[:PORT][,...]");
   command
       .add_read_option("--sound-card-base", line.sound_card_base, sound_card_base_from,
                        "is not a sound card base 210, 220, ... 280 (hexadecimal)",
@@ -196,9 +220,10 @@ programs::MachineOptions machine_options(const CommandLine& line) {
   }
   options.microphone = microphone_from(line.microphone);
   using Kind = pc::MicrophoneSource::Kind;
-  if (line.audio_key && (options.microphone.kind == Kind::NoCard || options.microphone.kind == Kind::Silence))
+  if (line.key.audio && (options.microphone.kind == Kind::NoCard || options.microphone.kind == Kind::Silence))
     throw BadInvocation{"--key audio listens to the microphone: give --microphone tone[:HZ] or a sound file"};
-  options.audio_key = line.audio_key;
+  options.audio_key = line.key.audio;
+  options.live_keys = line.key.live;
   options.sound_card_base = line.sound_card_base;
   options.max_seconds = line.max_seconds;
   options.start_seconds_since_midnight = line.clock_seconds;
@@ -264,6 +289,10 @@ int main(int argc, char** argv) {
                 << console::ending_error_text(*result.ending_error, result.ending_error_file) << "\n";
     }
     return result.exit_status();
+  } catch (const pc::KeySourceError& error) {
+    // As for an input file that cannot be used: the run is not started without its key.
+    for (const std::string& failure : error.failures) std::cerr << "fistlab-run: " << failure << "\n";
+    return command_line::bad_command_line;
   } catch (const std::exception& error) {
     std::cerr << "fistlab-run: " << error.what() << "\n";
     return exit_status::run_failed;

@@ -1,5 +1,6 @@
-// The page's entry points: the program table for its menu, and one program run in the
-// browser's machine, in the folder the page keeps in the browser's storage.
+// The page's entry points: the program table for its menu, one program run in the
+// browser's machine, in the folder the page keeps in the browser's storage, and the
+// report of a recording there.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "console/console.h"
@@ -15,6 +17,7 @@
 #include "pc/pc.h"
 #include "programs/main/window_ending.h"
 #include "programs/program_table.h"
+#include "report/report_run.h"
 
 namespace {
 
@@ -76,6 +79,21 @@ EMSCRIPTEN_KEEPALIVE const char* fistlab_run(const char* name, const char* folde
   text += "\t" + screen.enter_offer + "\t" + screen.again_offer + "\t" +
           (analyzer != nullptr ? std::string(analyzer->name) : "") + "\t" +
           (recording ? recording->filename().string() : "");
+  return text.c_str();
+}
+
+// The report page of one recording, as fistlab-report --html writes it, into `page`:
+// the settings and the text beside the recording, else the kit's settings. Returns the
+// exit status on the first line, then what the report said (its reasons and warnings).
+EMSCRIPTEN_KEEPALIVE const char* fistlab_report(const char* recording, const char* page, const char* kit) {
+  report::ReportOptions options;
+  options.recordings = {recording};
+  options.html = page;
+  options.kitDirectory = kit;
+  std::ostringstream said;
+  const int status = report::runReport(options, said, said);
+  std::string& text = text_for_page();
+  text = std::to_string(status) + "\n" + said.str();
   return text.c_str();
 }
 }

@@ -15,8 +15,11 @@ for made in "$out"/made/*.png; do
   cmp -s "$source_tree/docs/$picture" "$made" || { echo "docs/$picture is stale or missing" >&2; stale=1; }
 done
 [ $stale = 0 ] || { echo "scripts/screenshots remakes them" >&2; exit 1; }
+# The web page's picture is taken in a browser, so scripts/screenshots cannot make it.
+taken_in_a_browser="docs/web-page.png"
 for page in README.md packaging/metainfo.xml.in; do
   for picture in $(grep -o 'docs/[A-Za-z0-9_-]*\.png' "$source_tree/$page" | sort -u); do
+    [ "$picture" = "$taken_in_a_browser" ] && continue
     [ -f "$out/made/${picture#docs/}" ] || { echo "$page shows $picture, which scripts/screenshots does not make" >&2; exit 1; }
   done
 done

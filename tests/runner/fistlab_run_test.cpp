@@ -1,13 +1,20 @@
 // The command line of fistlab-run, run as a separate process.
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "tests/support/pseudo_terminal.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
@@ -65,6 +72,8 @@ TEST_F(FistlabRun, BadCommandLinesExitWith2AndSayWhy) {
            {"quenlow --key audio", "--key audio listens to the microphone"},
            {"quenlow --key audio:20 --microphone tone", "--key: \"audio:20\""},
            {"quenlow --key keyboard --microphone tone", "--key: \"keyboard\""},
+           {"quenlow --key events,midi", "--key: \"events,midi\""},
+           {"quenlow --key serial:", "--key: \"serial:\""},
            {"keldrin --dir " + (dir_ / "missing").string(), (dir_ / "missing").string() + ": no such folder"},
            {"keldrin --replies " + (dir_ / "none.txt").string(), (dir_ / "none.txt").string() + ": cannot read"},
            {"keldrin --events " + events, events + ":3: unknown event \"key-sideways\""},
@@ -72,6 +81,27 @@ TEST_F(FistlabRun, BadCommandLinesExitWith2AndSayWhy) {
     EXPECT_EQ(run(c.arguments), 2) << c.arguments;
     EXPECT_NE(stderr_text_.find(c.message), std::string::npos) << c.arguments << "\n" << stderr_text_;
     EXPECT_NE(stderr_text_.find("usage: fistlab-run"), std::string::npos);
+  }
+}
+
+// A serial or MIDI key that cannot be opened is one line, and the run does not start: a
+// pseudo-terminal is opened by its path and has no modem lines.
+TEST_F(FistlabRun, AKeyPortThatCannotBeOpenedIsOneLineAndExit2) {
+  const test_support::PseudoTerminal pty;
+  const std::string& terminal = pty.path();
+  const std::string missing = (dir_ / "no-such-port").string();
+  for (const auto& [key, said] : std::vector<std::pair<std::string, std::string>>{
+           {"serial:" + terminal,
+            "no serial key: " + terminal + ": the port has no modem lines (CTS, DSR, DCD) for a key"},
+           {"serial:" + missing + ":dcd",
+            "no serial key: " + missing + ": cannot open the port (No such file or directory)"},
+           // Named so that no port of a machine with MIDI is chosen: the reason then differs.
+           {"midi:no-such-fistlab-port", "no MIDI key \"no-such-fistlab-port\": "},
+       }) {
+    EXPECT_EQ(run("quenlow --dir " + dir_.string() + " --key " + key), 2) << key;
+    EXPECT_TRUE(stderr_text_.starts_with("fistlab-run: " + said)) << stderr_text_;
+    EXPECT_EQ(std::count(stderr_text_.begin(), stderr_text_.end(), '\n'), 1) << stderr_text_;
+    EXPECT_EQ(stdout_text_, "");
   }
 }
 

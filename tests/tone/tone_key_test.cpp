@@ -232,6 +232,9 @@ INSTANTIATE_TEST_SUITE_P(
                                                          d.signal_to_noise_db = 30;
                                                          d.fade_db = 20;
                                                        })},
+                      ImpairedCase{.name = "Fade20dBFrom20dB",
+                                   .description = impaired([](auto& d) { d.fade_db = 20; }),
+                                   .least_found_share = 1},
                       ImpairedCase{.name = "Drift600To800Hz", .description = impaired([](auto& d) {
                                                                 d.tone_hz = 600;
                                                                 d.drift_hz = 200;

@@ -63,14 +63,35 @@ class Chromium {
   // A new page with its own session; console errors and exceptions are kept in `errors`.
   async newPage(url) {
     const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' });
+    const page = await this.attach(targetId);
+    if (url) await page.goto(url);
+    return page;
+  }
+
+  // A page already open (a tab a page opened), with its own session as newPage's.
+  async attach(targetId) {
     const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
     const page = new Page(this, sessionId);
     this.listeners.push((message) => message.sessionId === sessionId && page.receive(message));
     await page.send('Runtime.enable');
     await page.send('Log.enable');
     await page.send('Page.enable');
-    if (url) await page.goto(url);
     return page;
+  }
+
+  // The next tab that a page opens, attached once it is there; call before it opens.
+  async nextTab(timeoutMs = 20000) {
+    const opened = new Promise((resolve, reject) => {
+      const timer = setTimeout(() => reject(new Error('no tab opened')), timeoutMs);
+      this.listeners.push((message) => {
+        const info = message.method === 'Target.targetCreated' && message.params.targetInfo;
+        if (!info || info.type !== 'page' || !info.openerId) return;
+        clearTimeout(timer);
+        resolve(info.targetId);
+      });
+    });
+    await this.send('Target.setDiscoverTargets', { discover: true });
+    return { attached: opened.then((targetId) => this.attach(targetId)) };
   }
 
   async close() {

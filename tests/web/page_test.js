@@ -1,7 +1,8 @@
 // The page in Debian's headless Chromium: the demos' screens against the headless
 // machine's captures, keying from the protocol, a recording kept over a reload and
-// downloaded, the MIDI and serial keys through fakes, and no console error throughout.
-// FISTLAB_WEB_DIR is the built page, FISTLAB_RUN the headless machine's fistlab-run.
+// downloaded, the MIDI and serial keys through fakes, a recording's report against the
+// desktop's, and no console error throughout. FISTLAB_WEB_DIR is the built page,
+// FISTLAB_RUN the headless machine's fistlab-run, FISTLAB_REPORT the desktop's fistlab-report.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -16,6 +17,7 @@ const { readPalettePng, writePalettePng, palette } = require('./png.js');
 const source = path.resolve(__dirname, '../..');
 const webDir = process.env.FISTLAB_WEB_DIR || path.join(source, 'build/web');
 const fistlabRun = process.env.FISTLAB_RUN || path.join(source, 'build/release/programs/fistlab-run');
+const fistlabReport = process.env.FISTLAB_REPORT || path.join(source, 'build/release/programs/fistlab-report');
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'fistlab-web-test-'));
 // The disk space the headless machine reports, so that the listings match.
 const headlessBytesFree = 1048576;
@@ -389,9 +391,76 @@ test('a recording of the headless machine uploads, is analysed and downloads as 
   await page.waitFor('document.getElementById("status").textContent === "IM-HEAD.DAT uploaded."', 5000, 'the upload');
   await page.evaluate('start("varnost", "IM-HEAD.DAT"), 0');
   await page.waitFor('fistlabGlue.replyCount >= 2', 20000, 'Varnost to load the upload');
+  // No report is made while a program runs.
+  assert.ok(await page.evaluate('[...document.querySelectorAll("#files .report")].every((b) => b.disabled)'));
   await page.press({ key: 'c', code: 'KeyC', keyCode: 67, modifiers: 2 });
   await runEnded();
   assert.deepStrictEqual(await download('IM-HEAD.DAT', path.join(scratch, 'uploaded')), fs.readFileSync(recorded));
+  assert.deepStrictEqual(page.errors, []);
+});
+
+// Clicks the Report button of a file and waits for the page to say how it went.
+async function clickReport(name) {
+  await page.evaluate(`(() => {
+    const row = [...document.querySelectorAll('#files tbody tr')].find((r) => r.cells[0].textContent === ${JSON.stringify(name)});
+    row.querySelector('.report').click();
+    return 0;
+  })()`);
+  await page.waitFor('!document.getElementById("status").textContent.startsWith("Making")', 60000, 'the report');
+}
+
+// The text IM-12.DAT was meant to send, a word sent otherwise; uploaded beside it.
+const intendedText = 'CQ CQ CQ DE TEST TEST K R TNX FER CALL UR RST 599 599 NAME IS ALEX QTH BERLIN WX HR IS RAINY\n';
+
+test('a recording\'s report opens in a new tab, the desktop\'s page byte for byte', async (t) => {
+  const cases = [{ recording: 'AM-29.DAT' }, { recording: 'IM-12.DAT', text: 'IM-12.TXT' }];
+  for (const { recording, text } of cases) {
+    await t.test(recording + (text ? ' scored against ' + text : ''), async () => {
+      const dir = path.join(scratch, 'report-' + recording);
+      fs.cpSync(path.join(source, 'kit'), dir, { recursive: true });
+      if (text) {
+        fs.writeFileSync(path.join(dir, text), intendedText);
+        await upload(path.join(dir, text));
+        await page.waitFor(`document.getElementById("status").textContent === "${text} uploaded."`, 5000, 'the text');
+      }
+      const desktop = path.join(dir, 'desktop.html');
+      execFileSync(fistlabReport, [path.join(dir, recording), '--html', desktop], { stdio: 'ignore' });
+
+      const next = await browser.nextTab();
+      await clickReport(recording);
+      const tab = await next.attached;
+      await tab.waitFor('location.protocol === "blob:" && document.readyState === "complete"', 10000, 'the tab');
+      assert.strictEqual(await tab.evaluate('document.title'), 'fistlab report: ' + recording);
+      // The tab's page is behind its own policy (no fetch), so its bytes are read from the page's URL of it.
+      const url = await tab.evaluate('location.href');
+      const bytes = await page.evaluate(`fetch(${JSON.stringify(url)}).then((r) => r.arrayBuffer()).then((b) => {
+        const u = new Uint8Array(b);
+        let s = '';
+        for (let i = 0; i < u.length; i += 8192) s += String.fromCharCode(...u.subarray(i, i + 8192));
+        return btoa(s);
+      })`);
+      const made = Buffer.from(bytes, 'base64');
+      if (!made.equals(fs.readFileSync(desktop))) {
+        fs.writeFileSync(path.join(dir, 'page.html'), made);
+        assert.fail('the page made ' + path.join(dir, 'page.html') + ', the desktop ' + desktop);
+      }
+      assert.deepStrictEqual(tab.errors, []);
+      await tab.send('Page.close');
+    });
+  }
+
+  await t.test('a file that is no recording', async () => {
+    await page.evaluate('fistlabGlue.writeFile("IM-BAD.DAT", new TextEncoder().encode("not a recording"))');
+    await page.evaluate('showFiles(), 0');
+    const next = await browser.nextTab();
+    await clickReport('IM-BAD.DAT');
+    const tab = await next.attached;
+    const said = 'No report: IM-BAD.DAT: error 62, input past the end of the file ' +
+      '(not a recording: it does not begin with a count)';
+    assert.strictEqual(await page.evaluate('document.getElementById("status").textContent'), said);
+    assert.strictEqual(await tab.evaluate('document.body.textContent'), said);
+    await tab.send('Page.close');
+  });
   assert.deepStrictEqual(page.errors, []);
 });
 

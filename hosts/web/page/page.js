@@ -24,9 +24,13 @@ const handKeys = ['Space', 'ControlLeft', 'ControlRight', 'BracketLeft', 'Bracke
 // Code page 437 for the characters of the upper half a keyboard may type.
 const cp437Upper = 'ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»';
 
-// Names of files the programs read, as uploads may bring them.
+// Names of files the programs read, as uploads may bring them: the recordings, the
+// settings, the send texts and the texts a recording's report is scored against.
 const uploadNames = [/^[AI]M-[A-Z0-9_$~!#%&'()@^`{}-]{1,5}\.DAT$/, /^[AI]M-UNITS\.DTA$/, /^PRESET\.DTA$/,
-  /^[AI]M-SEND\.TXT$/];
+  /^[AI]M-[A-Z0-9_$~!#%&'()@^`{}-]{1,5}\.TXT$/];
+
+// The recordings a report is made of.
+const recordingName = uploadNames[0];
 
 const page = {
   programs: [],
@@ -35,6 +39,7 @@ const page = {
   scale: 0, // 0: the largest that fits
   ready: false,
   readyAtMs: 0,
+  reports: new Map(), // the Blob URL of each recording's last report, kept while its tab may reload
 };
 
 var Module = {
@@ -79,7 +84,7 @@ async function start(name, firstReply) {
   const program = page.programs.find((entry) => entry.name === name);
   if (!program) return;
   page.running = program;
-  document.querySelectorAll('#menu button').forEach((button) => (button.disabled = true));
+  document.querySelectorAll('#menu button, #files .report').forEach((button) => (button.disabled = true));
   hideClosing();
   await fistlabGlue.startAudio().catch(() => setStatus('no sound output: the sidetone is silent'));
   if (program.microphone) await fistlabGlue.openMicrophone();
@@ -308,8 +313,50 @@ function showFiles() {
     download.type = 'button';
     download.textContent = 'Download';
     download.addEventListener('click', () => downloadFile(file.name));
-    row.insertCell().appendChild(download);
+    const actions = row.insertCell();
+    actions.appendChild(download);
+    if (recordingName.test(file.name)) {
+      const report = document.createElement('button');
+      report.type = 'button';
+      report.className = 'report';
+      report.textContent = 'Report';
+      report.title = 'Open the report of ' + file.name + ' in a new tab';
+      report.disabled = page.running !== null;
+      report.addEventListener('click', () => openReport(file.name));
+      actions.appendChild(report);
+    }
   }
+}
+
+// The report of a recording in a tab of its own: the tab opens at once (a tab opened
+// later, once the report is made, would be a pop-up the browser may block) and shows
+// the page when it is made, from the same code as fistlab-report's --html.
+function openReport(name) {
+  if (page.running) return;
+  const tab = window.open('', '_blank');
+  if (!tab) return setStatus('the browser did not open a tab for the report of ' + name);
+  tab.document.title = 'fistlab report: ' + name;
+  tab.document.body.textContent = 'Making the report of ' + name + '…';
+  setStatus('Making the report of ' + name + '…');
+  // The tab shows its line before the report takes the page's thread.
+  setTimeout(() => {
+    const failed = (why) => {
+      tab.document.body.textContent = 'No report: ' + why;
+      setStatus('No report: ' + why);
+    };
+    let made;
+    try {
+      made = fistlabGlue.report(name);
+    } catch (failure) {
+      return failed(name + ': ' + failure.message);
+    }
+    if (!made.html) return failed(made.said);
+    if (page.reports.has(name)) URL.revokeObjectURL(page.reports.get(name));
+    const url = URL.createObjectURL(new Blob([made.html], { type: 'text/html' }));
+    page.reports.set(name, url);
+    tab.location.replace(url);
+    setStatus(made.said || 'The report of ' + name + ' is open in a new tab.');
+  }, 50);
 }
 
 function downloadFile(name) {
@@ -324,7 +371,7 @@ document.getElementById('upload').addEventListener('change', async (event) => {
   for (const file of event.target.files) {
     const name = file.name.toUpperCase();
     if (!uploadNames.some((pattern) => pattern.test(name))) {
-      setStatus(file.name + ': not a file the programs read (AM-*.DAT, IM-*.DAT, *-UNITS.DTA, PRESET.DTA, *-SEND.TXT)');
+      setStatus(file.name + ': not a file the programs read (AM-*.DAT, IM-*.DAT, *-UNITS.DTA, PRESET.DTA, AM-*.TXT, IM-*.TXT)');
       continue;
     }
     if (fistlabGlue.hasFile(name) && !confirm('Replace ' + name + ' with the file uploaded?')) continue;

@@ -8,10 +8,10 @@
 #include <string>
 #include <thread>
 
-#include "hosts/sdl/key_source.h"
-#include "hosts/sdl/monotonic_clock.h"
-#include "hosts/sdl/serial_lines.h"
-#include "hosts/sdl/user_notices.h"
+#include "hosts/keys/key_source.h"
+#include "hosts/keys/monotonic_clock.h"
+#include "hosts/keys/serial_lines.h"
+#include "hosts/keys/user_notices.h"
 
 namespace pc {
 

@@ -7,9 +7,9 @@
 #include <bitset>
 #include <memory>
 
-#include "hosts/sdl/key_source.h"
-#include "hosts/sdl/midi_input.h"
-#include "hosts/sdl/monotonic_clock.h"
+#include "hosts/keys/key_source.h"
+#include "hosts/keys/midi_input.h"
+#include "hosts/keys/monotonic_clock.h"
 
 namespace pc {
 

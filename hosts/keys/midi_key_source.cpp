@@ -1,4 +1,4 @@
-#include "hosts/sdl/midi_key_source.h"
+#include "hosts/keys/midi_key_source.h"
 
 #include <utility>
 

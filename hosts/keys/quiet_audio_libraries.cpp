@@ -1,4 +1,4 @@
-#include "hosts/sdl/quiet_audio_libraries.h"
+#include "hosts/keys/quiet_audio_libraries.h"
 
 #include <alsa/asoundlib.h>
 #include <fcntl.h>

@@ -6,8 +6,8 @@
 #include <atomic>
 #include <utility>
 
-#include "hosts/sdl/midi_input.h"
-#include "hosts/sdl/serial_lines.h"
+#include "hosts/keys/midi_input.h"
+#include "hosts/keys/serial_lines.h"
 
 namespace fistlab_test {
 

@@ -1,11 +1,11 @@
-#include "hosts/sdl/midi_input.h"
+#include "hosts/keys/midi_input.h"
 
 #include <RtMidi.h>
 
 #include <charconv>
 #include <optional>
 
-#include "hosts/sdl/quiet_audio_libraries.h"
+#include "hosts/keys/quiet_audio_libraries.h"
 
 namespace pc {
 namespace {

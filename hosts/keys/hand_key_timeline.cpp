@@ -1,4 +1,4 @@
-#include "hosts/sdl/hand_key_timeline.h"
+#include "hosts/keys/hand_key_timeline.h"
 
 #include <algorithm>
 

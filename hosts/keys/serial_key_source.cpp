@@ -1,4 +1,4 @@
-#include "hosts/sdl/serial_key_source.h"
+#include "hosts/keys/serial_key_source.h"
 
 #include <chrono>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "hosts/sdl/serial_lines.h"
+#include "hosts/keys/serial_lines.h"
 
 #include <fcntl.h>
 #include <libserialport.h>

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <thread>
 
 namespace pc {
 
@@ -12,6 +13,11 @@ class MonotonicClock {
   std::uint64_t now_ns() const {
     return static_cast<std::uint64_t>(
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start_).count());
+  }
+  // Sleeps until the clock reads `at_ns`, however early the thread is woken.
+  void sleep_until(std::uint64_t at_ns) const {
+    for (std::uint64_t now = now_ns(); now < at_ns; now = now_ns())
+      std::this_thread::sleep_for(std::chrono::nanoseconds(at_ns - now));
   }
 
  private:
