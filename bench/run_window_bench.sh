@@ -10,6 +10,8 @@
 # PipeWire: its own face); FISTLAB_BENCH_LATENCY=low or safe (default, as fistlab).
 # FISTLAB_BENCH_NICE (default 0) runs the X server, the sound server and the recorder at
 # that niceness, as a desktop that puts its interactive programs before background work.
+# FISTLAB_BENCH_PROGRAM_NICE (default FISTLAB_BENCH_NICE) gives the recorder a niceness
+# of its own.
 # FISTLAB_BENCH_OVERLOAD=N (default 0) adds N busy loops at niceness 0: a machine with
 # more work than cores.
 set -euo pipefail
