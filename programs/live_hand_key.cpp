@@ -4,13 +4,6 @@
 #include <utility>
 
 namespace programs {
-namespace {
-
-// The thread sleeps at least this long when the machine is ahead of the host's clock,
-// and the operations after catch up: a wake-up costs more than many operations.
-constexpr std::uint64_t shortest_sleep_ns = 250'000;
-
-}  // namespace
 
 LiveHandKey::LiveHandKey(const pc::WiredKeyChoices& choices, const pc::KeyPortOpeners& openers,
                          pc::OperationCosts costs) {
@@ -24,7 +17,8 @@ LiveHandKey::LiveHandKey(const pc::WiredKeyChoices& choices, const pc::KeyPortOp
 bool LiveHandKey::charge(pc::Operation operation, std::uint64_t count) {
   const std::uint64_t host_ns = clock_.now_ns();
   const pc::Pacer::Pace pace = pacer_.charge(operation, count, host_ns);
-  if (pace.until_host_ns > host_ns) clock_.sleep_until(std::max(pace.until_host_ns, host_ns + shortest_sleep_ns));
+  if (pace.until_host_ns > host_ns)
+    clock_.sleep_until(std::max(pace.until_host_ns, host_ns + pc::Pacer::shortest_sleep_ns));
   return pace.rest;
 }
 

@@ -31,6 +31,10 @@ class Pacer {
   // A program that only reads the clock or polls the keyboard this many times in a row
   // is waiting: for the next tick or a key, since nothing else changes what it sees.
   static constexpr int idle_operations_before_rest = 16;
+  // A host that sleeps while the machine is ahead of its clock sleeps at least this
+  // long, and the operations after catch up: a wake-up costs more than many operations,
+  // and a machine this little behind reads the same stamped input and sounds in time.
+  static constexpr std::uint64_t shortest_sleep_ns = 250'000;
 
   // The machine's time starts at `start_ns` (the host's clock then).
   explicit Pacer(std::uint64_t start_ns = 0, OperationCosts costs = {}) : costs_(costs), schedule_ns_(start_ns) {}

@@ -27,10 +27,6 @@ namespace {
 // carries no time of its own is timestamped within a small part of a timer tick
 // (about 2 ms at the recorders' rate).
 constexpr std::uint64_t pump_interval_ns = 250'000;
-// The thread sleeps at least this long when the machine is ahead of the host's clock,
-// and the operations after catch up: a wake-up costs more than many operations, and a
-// machine this little behind reads the same stamped input and sounds in time.
-constexpr std::uint64_t shortest_sleep_ns = 250'000;
 constexpr std::uint64_t frame_interval_ns = 1'000'000'000 / 60;
 constexpr std::uint64_t cursor_blink_ns = 266'000'000;  // each half of the blink
 // The X server's clock is asked for at most this often, while the program waits.
@@ -123,7 +119,7 @@ void SdlHost::open_hand_keys(const SdlHostConfig& config) {
   if (keys.mouse) event_key_sources_.push_back(std::make_unique<MouseButtonKeySource>(hand_key_));
   if (keys.joystick) event_key_sources_.push_back(std::make_unique<JoystickKeySource>(hand_key_));
   // A source that cannot be opened is named with the reason; the others still work.
-  WiredKeySources wired = open_wired_key_sources({keys.serial, keys.midi}, hand_key_, clock_, key_notices_);
+  WiredKeySources wired = open_wired_key_sources(keys.wired, hand_key_, clock_, key_notices_);
   for (auto& source : wired.sources) key_sources_.push_back(std::move(source));
   for (const std::string& failure : wired.failures) warnings_ += failure + "\n";
   if (keys.audio) {
@@ -152,7 +148,8 @@ void SdlHost::charge(Operation operation, std::uint64_t count) {
   const Pacer::Pace pace = pacer_.charge(operation, count, host_ns);
   // The machine is ahead of the host's clock: the thread sleeps, and the time it wakes
   // late by is caught up by the operations that follow.
-  if (pace.until_host_ns > host_ns) clock_.sleep_until(std::max(pace.until_host_ns, host_ns + shortest_sleep_ns));
+  if (pace.until_host_ns > host_ns)
+    clock_.sleep_until(std::max(pace.until_host_ns, host_ns + Pacer::shortest_sleep_ns));
   if (!pace.rest) return;
   draw_if_due();
   std::uint64_t wake_ns = pc_ != nullptr ? pc_->next_tick_ns() : now_ns() + pump_interval_ns;

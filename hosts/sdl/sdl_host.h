@@ -37,12 +37,11 @@ namespace pc {
 
 // The inputs that close the hand key; any of them does.
 struct HandKeyInputs {
-  bool keyboard = true;  // Space, Left Ctrl, Right Ctrl, [ and ]
-  bool mouse = true;     // the left button
-  bool joystick = true;  // button 1 of the first joystick or gamepad
-  std::vector<SerialKeyChoice> serial{};
-  std::vector<std::string> midi{};  // ports, by number or a part of the name; "" the first
-  bool audio = false;               // a keyed tone heard through the microphone
+  bool keyboard = true;     // Space, Left Ctrl, Right Ctrl, [ and ]
+  bool mouse = true;        // the left button
+  bool joystick = true;     // button 1 of the first joystick or gamepad
+  WiredKeyChoices wired{};  // serial and MIDI ports
+  bool audio = false;       // a keyed tone heard through the microphone
   std::optional<double> audio_tone_hz{};
 };
 

@@ -120,12 +120,8 @@ void add_options(command_line::Command& command, Options& options) {
 
 pc::HandKeyInputs hand_keys_of(const std::vector<command_line::KeySourceChoice>& choices) {
   using Kind = command_line::KeySourceChoice::Kind;
-  pc::WiredKeyChoices wired = programs::wired_key_choices(choices);
-  pc::HandKeyInputs keys{.keyboard = false,
-                         .mouse = false,
-                         .joystick = false,
-                         .serial = std::move(wired.serial),
-                         .midi = std::move(wired.midi)};
+  pc::HandKeyInputs keys{
+      .keyboard = false, .mouse = false, .joystick = false, .wired = programs::wired_key_choices(choices)};
   for (const command_line::KeySourceChoice& choice : choices) {
     switch (choice.kind) {
       case Kind::Keyboard:

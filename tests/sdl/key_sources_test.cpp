@@ -84,8 +84,8 @@ TEST_F(SdlHostTest, WithoutTheKeyboardAsKeySpaceAndCtrlAreKeysLikeAnyOther) {
 
 TEST_F(SdlHostTest, ASourceThatCannotBeOpenedIsNamedAndTheOthersStillWork) {
   pc::SdlHostConfig config;
-  config.hand_keys.serial.push_back({.device = (dir_ / "no-such-port").string()});
-  config.hand_keys.midi.push_back("no such port");
+  config.hand_keys.wired.serial.push_back({.device = (dir_ / "no-such-port").string()});
+  config.hand_keys.wired.midi.push_back("no such port");
   start(config);
   EXPECT_NE(host().warnings().find("no serial key: " + (dir_ / "no-such-port").string() + ": cannot"),
             std::string::npos)
