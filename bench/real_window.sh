@@ -36,9 +36,10 @@ start_pulse() {
   for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
 }
 
-# start_load OVERLOAD: a busy loop at niceness 19 on every core, and OVERLOAD more at 0.
+# start_load OVERLOAD: a busy loop at niceness 19 on every core (on FISTLAB_BENCH_LOAD_CORES
+# of them where that is set), and OVERLOAD more at 0.
 start_load() {
-  for _ in $(seq "$(nproc)"); do
+  for _ in $(seq "${FISTLAB_BENCH_LOAD_CORES:-$(nproc)}"); do
     nice -n 19 bash -c 'while :; do :; done' &
     pids+=($!)
   done

@@ -13,7 +13,11 @@
 # FISTLAB_BENCH_PROGRAM_NICE (default FISTLAB_BENCH_NICE) gives the recorder a niceness
 # of its own.
 # FISTLAB_BENCH_OVERLOAD=N (default 0) adds N busy loops at niceness 0: a machine with
-# more work than cores.
+# more work than cores. FISTLAB_BENCH_LOAD_CORES=N keeps only N cores busy (on a virtual
+# machine whose host takes its processors away once every one is busy, N below the count
+# shows the program without that).
+# Beside the recorder, bench/realtime_wakeups times a thread that does nothing but wake
+# every quantum at the callback's priority: what the machine lets any sound callback do.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps --bench
@@ -36,13 +40,6 @@ if [ "$server" = pipewire ]; then
   sleep 0.5
   HOME=$out/pulse nice -n "$niceness" wireplumber >"$out/pulse/wireplumber.log" 2>&1 &
   pids+=($!)
-  # The monitor is recorded in pieces of 1 ms, so that each quantum's samples are placed by
-  # the piece they start in; a pulse client may not shrink the quantum below the window's.
-  [ "${FISTLAB_BENCH_LATENCY:-safe}" = low ] && quantum=256 || quantum=512
-  mkdir -p "$out/pulse/.config/pipewire/pipewire-pulse.conf.d"
-  echo "pulse.properties = { pulse.min.frag = 32/48000 pulse.min.quantum = $quantum/48000 }" \
-    >"$out/pulse/.config/pipewire/pipewire-pulse.conf.d/bench.conf"
-  monitor_piece_ms=1
   HOME=$out/pulse nice -n "$niceness" pipewire-pulse >"$out/pulse/pipewire-pulse.log" 2>&1 &
   pids+=($!)
   export PULSE_SERVER=unix:$out/pulse/pulse/native
@@ -50,6 +47,10 @@ if [ "$server" = pipewire ]; then
   pactl load-module module-null-sink sink_name=bench rate=48000 channels=1 >/dev/null
   pactl set-default-sink bench
   sdl_driver=${FISTLAB_BENCH_SDL_DRIVER:-pipewire}
+  # The monitor read natively at the window's quantum, so that each quantum's samples come
+  # as one piece.
+  [ "${FISTLAB_BENCH_LATENCY:-safe}" = low ] && quantum=64 || quantum=512
+  monitor=(--pipewire bench "$out/monitor.raw" "$out/monitor.times" "$quantum")
 else
   cat >"$out/pulse/bench.pa" <<PA
 load-module module-null-sink sink_name=bench rate=48000 channels=1
@@ -64,14 +65,18 @@ PA
   sdl_driver=${FISTLAB_BENCH_SDL_DRIVER:-pulseaudio}
   # The null sink renders in small pieces of its own; a smaller piece here would lower
   # its latency.
-  monitor_piece_ms=20
+  monitor=(bench.monitor "$out/monitor.raw" "$out/monitor.times" 20)
 fi
-python3 bench/monitor_recorder.py bench.monitor "$out/monitor.raw" "$out/monitor.times" "$monitor_piece_ms" &
+python3 bench/monitor_recorder.py "${monitor[@]}" &
 recorder=$!
 pids+=($recorder)
 
 start_load "${FISTLAB_BENCH_OVERLOAD:-0}"
 
+# Beside it, what the machine lets a real-time thread do in the same conditions.
+"$build/bench/realtime_wakeups" "$((words * 3 / 2))" >"$out/wakeups.txt" &
+wakeups=$!
+pids+=($wakeups)
 SDL_AUDIODRIVER=$sdl_driver nice -n "${FISTLAB_BENCH_PROGRAM_NICE:-$niceness}" "$build/bench/sdl_x11_recorder_bench" "$words" "$out"
 sleep 0.5
 kill "$recorder"
@@ -80,4 +85,6 @@ echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores, niceness
 echo "sound server $server, SDL audio driver $sdl_driver, latency ${FISTLAB_BENCH_LATENCY:-safe}"
 python3 bench/sidetone_gaps.py "$out/monitor.raw" "$out/sounded.txt" "$out/monitor.times" "$out/keys_steady.txt" \
   "$out/switches.txt"
+wait "$wakeups"
+cat "$out/wakeups.txt"
 echo "files: $out"

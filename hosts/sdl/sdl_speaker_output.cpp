@@ -86,6 +86,12 @@ SdlSpeakerOutput::SdlSpeakerOutput(const MonotonicClock& clock, SpeakerOutputCon
   block_frames_ = obtained.samples;
   block_clock_ = SoundBlockClock(sample_rate_hz_, obtained.samples, pacing_, config.latency);
   synth_ = SpeakerSynth(sample_rate_hz_);
+  if (config.switch_log == SoundSwitchLog::Kept) {
+    // Whole at once: a log grown in the callback would copy megabytes there and come
+    // late (its pages are touched only as it fills).
+    switches_.reserve(kept_switches + 1);
+    blocks_.reserve(kept_blocks + 1);
+  }
   // A file-backed device runs at the program's pace: there is no latency to tell of.
   if (pacing_ == AudioPacing::HeldToProgram) reported_.store(true, std::memory_order_relaxed);
   SDL_PauseAudioDevice(device_.id(), 0);
