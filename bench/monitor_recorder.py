@@ -24,13 +24,16 @@ def main():
     # longer than the quantum hides when the quantum was rendered (see sidetone_gaps.py).
     if sys.argv[1] == "--pipewire":
         sink, raw_path, times_path, quantum = sys.argv[2:6]
-        # Unbuffered, so that each quantum leaves as it comes, and at real-time priority
-        # below the window's (as root), so that the recorder's own late cycles do not cut
+        # Unbuffered, so that each quantum leaves as it comes, and as root at real-time
+        # priority below the window's, so that the recorder's own late cycles do not cut
         # pieces out of the recording.
         command = [
-            "chrt", "-f", "5", "stdbuf", "-o0", "pw-cat", "--record", "--target", sink, "-P", "stream.capture.sink=true", "--rate=48000",
-            "--channels=1", "--format=s16", f"--latency={quantum}", "-",
+            "stdbuf", "-o0", "pw-cat", "--record", "--target", sink, "-P",
+            "stream.capture.sink=true", "--rate=48000", "--channels=1", "--format=s16",
+            f"--latency={quantum}", "-",
         ]
+        if os.geteuid() == 0:
+            command = ["chrt", "-f", "5"] + command
     else:
         source, raw_path, times_path = sys.argv[1:4]
         piece_ms = sys.argv[4] if len(sys.argv) > 4 else "20"
