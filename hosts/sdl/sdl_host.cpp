@@ -15,6 +15,7 @@
 #include "hosts/sdl/joystick_key_source.h"
 #include "hosts/sdl/keyboard_key_source.h"
 #include "hosts/sdl/mouse_button_key_source.h"
+#include "hosts/sdl/pulse_speaker_output.h"
 #include "hosts/sdl/sdl_failure.h"
 #include "hosts/sdl/sdl_keyboard.h"
 #include "hosts/sdl/x11_event_time.h"
@@ -61,6 +62,20 @@ Uint32 video_flags(const SdlHostConfig& config) {
   return SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK;
 }
 
+// The sound output for the sidetone: at the low latency on a PulseAudio server a stream
+// of the window's own that the server can take back, else SDL's; none when neither opens.
+std::unique_ptr<SpeakerOutput> open_speaker(const MonotonicClock& clock, const SdlHostConfig& config) {
+  const char* driver = SDL_GetCurrentAudioDriver();
+  if (config.speaker.latency == AudioLatency::Low && config.audio_pacing == AudioPacing::Device && driver != nullptr &&
+      std::string_view(driver) == "pulseaudio") {
+    auto pulse = std::make_unique<PulseSpeakerOutput>(clock, config.speaker);
+    if (pulse->is_open()) return pulse;
+  }
+  auto sdl = std::make_unique<SdlSpeakerOutput>(clock, config.speaker, config.audio_pacing);
+  if (!sdl->is_open()) return nullptr;
+  return sdl;
+}
+
 }  // namespace
 
 SdlHost::SdlHost(const SdlHostConfig& config)
@@ -85,10 +100,7 @@ SdlHost::SdlHost(const SdlHostConfig& config)
     } catch (const std::runtime_error& failure) {
       audio_failure = failure.what();
     }
-    if (audio_ && config.sound) {
-      speaker_ = std::make_unique<SdlSpeakerOutput>(clock_, config.speaker, config.audio_pacing);
-      if (!speaker_->is_open()) speaker_.reset();
-    }
+    if (audio_ && config.sound) speaker_ = open_speaker(clock_, config);
     if (audio_ && config.microphone) {
       microphone_ = std::make_unique<SdlMicrophone>(clock_, config.audio_pacing);
       if (!microphone_->is_open()) {

@@ -104,7 +104,7 @@ class SdlHost final : public Host {
   // broken off from the keyboard.
   bool window_closed() const { return window_closed_ || stop_signalled(); }
   // Null when the sound output could not be opened.
-  const SdlSpeakerOutput* speaker_output() const { return speaker_.get(); }
+  const SpeakerOutput* speaker_output() const { return speaker_.get(); }
   // Looks at SDL's events now, whatever the pacing.
   void pump_events();
   // The host's monotonic clock, the one the key sources' changes are placed on.
@@ -134,7 +134,7 @@ class SdlHost final : public Host {
   SdlSubsystems video_;
   std::unique_ptr<SdlWindow> window_;
   std::optional<SdlSubsystems> audio_;
-  std::unique_ptr<SdlSpeakerOutput> speaker_;
+  std::unique_ptr<SpeakerOutput> speaker_;
   std::unique_ptr<SdlMicrophone> microphone_;
   std::string warnings_;
   std::function<void(std::string_view)> tell_user_;

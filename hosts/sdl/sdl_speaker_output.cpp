@@ -1,9 +1,7 @@
 #include "hosts/sdl/sdl_speaker_output.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_system.h>
 #include <sched.h>
-#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -14,6 +12,7 @@
 #include <system_error>
 
 #include "hosts/sdl/audio_frames.h"
+#include "hosts/sdl/real_time_priority.h"
 
 namespace pc {
 namespace {
@@ -23,12 +22,6 @@ constexpr std::size_t kept_blocks = 1'000'000;
 // The lag is said once the device has run this long and the lag has settled.
 constexpr std::uint64_t report_after_ns = 1'000'000'000;
 
-// Above the desktop's own work, below the sound server's threads (PulseAudio's run at 5
-// to 9, PipeWire's near 88), within what rtkit gives.
-constexpr rlim_t wanted_real_time_priority = 10;
-
-bool real_time(int policy) { return policy == SCHED_FIFO || policy == SCHED_RR; }
-
 std::vector<pid_t> process_threads() {
   std::vector<pid_t> threads;
   std::error_code error;
@@ -37,14 +30,6 @@ std::vector<pid_t> process_threads() {
   }
   std::sort(threads.begin(), threads.end());
   return threads;
-}
-
-// Gives thread `thread` real-time priority `priority`, directly or through rtkit;
-// false when both refused.
-bool make_real_time(pid_t thread, int priority) {
-  const sched_param wanted{.sched_priority = priority};
-  return sched_setscheduler(thread, SCHED_FIFO, &wanted) == 0 ||
-         SDL_LinuxSetThreadPriorityAndPolicy(thread, SDL_THREAD_PRIORITY_TIME_CRITICAL, SCHED_RR) == 0;
 }
 
 }  // namespace
@@ -114,34 +99,13 @@ std::optional<std::string> SdlSpeakerOutput::take_report() {
 }
 
 void SdlSpeakerOutput::take_priority() {
-  // Asked of the kernel each time: the thread library keeps what it was told, not what
-  // rtkit or another thread set.
-  const auto read_policy = [](int& policy, sched_param& param) {
-    policy = sched_getscheduler(0);
-    sched_getparam(0, &param);
-  };
-  int policy = 0;
-  sched_param param{};
-  read_policy(policy, param);
-  std::string refusal;
+  priority_ = take_real_time_priority();
+  const int priority = real_time_priority();
+  if (priority == 0) return;
   const auto self = static_cast<pid_t>(syscall(SYS_gettid));
-  if (!real_time(policy)) {
-    // Directly where RLIMIT_RTPRIO (or root) allows it, else through rtkit.
-    rlimit limit{};
-    getrlimit(RLIMIT_RTPRIO, &limit);
-    const rlim_t allowed =
-        geteuid() == 0 ? wanted_real_time_priority : std::min<rlim_t>(limit.rlim_cur, wanted_real_time_priority);
-    if (!make_real_time(self, static_cast<int>(std::max<rlim_t>(1, allowed)))) refusal = SDL_GetError();
-    read_policy(policy, param);
+  for (const pid_t thread : device_threads_) {
+    if (thread != self && sched_getscheduler(thread) == SCHED_OTHER) make_real_time(thread, priority);
   }
-  if (real_time(policy)) {
-    for (const pid_t thread : device_threads_) {
-      if (thread != self && sched_getscheduler(thread) == SCHED_OTHER) make_real_time(thread, param.sched_priority);
-    }
-  }
-  priority_ = real_time(policy) ? "real-time priority " + std::to_string(param.sched_priority)
-                                : "normal priority (real-time refused" + (refusal.empty() ? "" : ": " + refusal) +
-                                      "; a busy machine may break the tone)";
 }
 
 std::uint64_t SdlSpeakerOutput::latency_ns() const { return latency_ns_.load(std::memory_order_relaxed); }

@@ -21,47 +21,22 @@
 #include "hosts/sdl/sdl_owned.h"
 #include "hosts/sdl/sound_block_clock.h"
 #include "hosts/sdl/speaker_change_queue.h"
+#include "hosts/sdl/speaker_output.h"
 #include "hosts/sdl/speaker_synth.h"
 #include "pc/host.h"
 
 namespace pc {
-
-struct SpeakerOutputConfig {
-  int sample_rate_hz = 48000;
-  // Safe by default: on a machine with more work than cores, 128-frame blocks were
-  // not fed in time and the tones had gaps.
-  AudioLatency latency = AudioLatency::Safe;
-  SoundSwitchLog switch_log = SoundSwitchLog::Off;
-};
 
 // The block the device is asked for through SDL's audio driver `driver`: for a low
 // latency 64 frames (1.3 ms at 48 kHz) on PipeWire, whose graph then runs at that
 // quantum, else 128 (2.7 ms); 512 (10.7 ms) where a small block runs dry.
 int block_frames_for(AudioLatency latency, std::string_view driver);
 
-// The sound switching on or off, and when its block was handed to the device.
-struct SoundSwitch {
-  std::uint64_t at_ns = 0;
-  std::uint64_t handed_over_ns = 0;
-};
-
-// A block the device asked for: when, how many frames, and where it lies.
-struct SoundBlockAsked {
-  std::uint64_t asked_ns = 0;
-  std::uint32_t frames = 0;
-  std::uint64_t start_ns = 0;
-  std::uint64_t latency_ns = 0;
-  bool moved = false;
-  // The parts of the latency beyond the block (see SoundBlockClock).
-  std::uint64_t asked_ahead_ns = 0;
-  std::uint64_t report_delay_ns = 0;
-};
-
-class SdlSpeakerOutput {
+class SdlSpeakerOutput : public SpeakerOutput {
  public:
   // Opens the default output device; `error()` tells why when it could not.
   SdlSpeakerOutput(const MonotonicClock& clock, SpeakerOutputConfig config, AudioPacing pacing);
-  ~SdlSpeakerOutput() {
+  ~SdlSpeakerOutput() override {
     closing_.store(true, std::memory_order_release);
     device_.close();
   }
@@ -71,24 +46,17 @@ class SdlSpeakerOutput {
   bool is_open() const { return device_.is_open(); }
   const std::string& error() const { return error_; }
 
-  void speaker_changed(std::uint64_t at_ns, SpeakerState state);
-  // Every change up to this machine time has been handed over.
-  void caught_up(std::uint64_t at_ns) { caught_up_ns_.store(at_ns, std::memory_order_release); }
+  void speaker_changed(std::uint64_t at_ns, SpeakerState state) override;
+  void caught_up(std::uint64_t at_ns) override { caught_up_ns_.store(at_ns, std::memory_order_release); }
 
-  int sample_rate_hz() const { return sample_rate_hz_; }
-  // How far the rendered sound lags machine time, before the device's own delay.
-  std::uint64_t latency_ns() const;
-  // The times a block did not follow on from the one before (see SoundBlockClock).
-  int resyncs() const;
-  // Once the device has run for a moment: one line saying the latency the sound runs
-  // at, its block and the priority of its thread; then none.
-  std::optional<std::string> take_report();
-  // Every switch of the sound so far (the latest ones, when there were very many);
-  // empty unless the configuration keeps the log.
-  std::vector<SoundSwitch> switches() const;
-  // The blocks asked for so far (the latest ones, when there were very many); empty
-  // unless the configuration keeps the log.
-  std::vector<SoundBlockAsked> blocks() const;
+  int sample_rate_hz() const override { return sample_rate_hz_; }
+  std::uint64_t latency_ns() const override;
+  // Here: the times a block did not follow on from the one before (see SoundBlockClock).
+  int resyncs() const override;
+  // The line says the block and the priority of the callback's thread too.
+  std::optional<std::string> take_report() override;
+  std::vector<SoundSwitch> switches() const override;
+  std::vector<SoundBlockAsked> blocks() const override;
 
  private:
   static void callback(void* self, Uint8* stream, int length);

@@ -129,7 +129,7 @@ TEST_F(SdlHostTest, SidetoneFileHoldsToneWhereTheKeyWasDown) {
   ASSERT_EQ(gate_changes_ns.size() % 2, 0u);
   // The sound output renders what the program reported, in its own time; wait for
   // the last switch, with a guard against a hang.
-  const pc::SdlSpeakerOutput& speaker = *host().speaker_output();
+  const pc::SpeakerOutput& speaker = *host().speaker_output();
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (speaker.switches().size() < gate_changes_ns.size() && std::chrono::steady_clock::now() < give_up) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
