@@ -1,7 +1,7 @@
 // The speaker on a PulseAudio server at the low latency: a stream of its own kept well
 // ahead of what is heard, the PC's sound as it is continued into it, and written again
-// from each change at the change's place just ahead of the play position (the server
-// takes back what it had not yet played). A held-up thread then delays a change but
+// from each change at the change's place ahead of the play position (the server takes
+// back what it holds and has not yet mixed). A held-up thread then delays a change but
 // never breaks a tone, where a stream of one small block runs dry whenever the server's
 // main thread, which relays every block at normal priority, is held up longer.
 #pragma once

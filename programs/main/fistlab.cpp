@@ -110,9 +110,10 @@ void add_options(command_line::Command& command, Options& options) {
       ->type_name("SOURCE[,SOURCE...]");
   command
       .add_read_option("--audio-latency", options.audio_latency, audio_latency_from, "is not low or safe",
-                       "How far the sidetone may lag the key: low (1.3 ms blocks on PipeWire, 2.7 ms elsewhere, "
-                       "and the lag the sound device needs; a busy machine may break the tone) or safe (10.7 ms "
-                       "blocks and at least 3 ms more) (default safe)")
+                       "How far the sidetone may lag the key: low (1.3 ms blocks on PipeWire, on PulseAudio a "
+                       "stream 12 ms ahead written again at each change, 2.7 ms blocks elsewhere, and the lag the "
+                       "sound device needs; a busy machine may break the tone in blocks) or safe (10.7 ms blocks and "
+                       "at least 3 ms more) (default safe)")
       ->type_name("low|safe");
   app.add_flag("--list-keys", options.list_keys,
                "Lists the serial ports, MIDI inputs, joysticks and capture devices a key can be on");
