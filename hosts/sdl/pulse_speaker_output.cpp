@@ -24,7 +24,6 @@ constexpr std::uint32_t request_frames = 128;
 constexpr std::uint64_t need_span_ns = 500'000'000;
 // The line is said once the sound has run this long and the lag has settled.
 constexpr std::uint64_t report_after_ns = 1'000'000'000;
-constexpr std::size_t kept_switches = 100'000;
 
 std::int64_t frames_for(std::uint64_t ns) {
   return static_cast<std::int64_t>(ns * static_cast<std::uint64_t>(PulseSpeakerOutput::rate_hz) / 1'000'000'000ULL);
@@ -33,8 +32,10 @@ std::int64_t frames_for(std::uint64_t ns) {
 }  // namespace
 
 PulseSpeakerOutput::PulseSpeakerOutput(const MonotonicClock& clock, SpeakerOutputConfig config)
-    : clock_(clock), config_(config), report_delay_ns_(need_span_ns), lag_ns_(margin_ns) {
-  if (config.switch_log == SoundSwitchLog::Kept) switches_.reserve(kept_switches + 1);
+    : clock_(clock),
+      report_delay_ns_(need_span_ns),
+      lag_ns_(margin_ns),
+      switches_(config.switch_log, kept_sound_switches) {
   loop_ = pa_threaded_mainloop_new();
   if (loop_ == nullptr) {
     error_ = "cannot start PulseAudio's main loop";
@@ -209,10 +210,9 @@ void PulseSpeakerOutput::speaker_changed(std::uint64_t at_ns, SpeakerState state
   sounding_ = state.sounding;
   pa_threaded_mainloop_unlock(loop_);
 
-  if (!switched || config_.switch_log == SoundSwitchLog::Off) return;
+  if (!switched || !switches_.on()) return;
   std::lock_guard lock(log_mutex_);
-  if (switches_.size() > kept_switches) switches_.erase(switches_.begin(), switches_.end() - kept_switches / 2);
-  switches_.push_back({at_ns, clock_.now_ns()});
+  switches_.add({at_ns, clock_.now_ns()});
 }
 
 std::optional<std::string> PulseSpeakerOutput::take_report() {
@@ -232,7 +232,7 @@ std::optional<std::string> PulseSpeakerOutput::take_report() {
 
 std::vector<SoundSwitch> PulseSpeakerOutput::switches() const {
   std::lock_guard lock(log_mutex_);
-  return switches_;
+  return switches_.entries();
 }
 
 }  // namespace pc

@@ -57,7 +57,6 @@ class PulseSpeakerOutput : public SpeakerOutput {
   void write_again(std::int64_t first);
 
   const MonotonicClock& clock_;
-  SpeakerOutputConfig config_;
   std::string error_;
   pa_threaded_mainloop* loop_ = nullptr;
   pa_context* context_ = nullptr;
@@ -78,7 +77,7 @@ class PulseSpeakerOutput : public SpeakerOutput {
   std::atomic<bool> prioritized_{false};
 
   mutable std::mutex log_mutex_;
-  std::vector<SoundSwitch> switches_;
+  LatestLog<SoundSwitch> switches_;
 };
 
 }  // namespace pc

@@ -17,7 +17,6 @@
 namespace pc {
 namespace {
 
-constexpr std::size_t kept_switches = 100'000;
 constexpr std::size_t kept_blocks = 1'000'000;
 // The lag is said once the device has run this long and the lag has settled.
 constexpr std::uint64_t report_after_ns = 1'000'000'000;
@@ -42,7 +41,11 @@ int block_frames_for(AudioLatency latency, std::string_view driver) {
 }
 
 SdlSpeakerOutput::SdlSpeakerOutput(const MonotonicClock& clock, SpeakerOutputConfig config, AudioPacing pacing)
-    : clock_(clock), config_(config), pacing_(pacing) {
+    : clock_(clock),
+      config_(config),
+      pacing_(pacing),
+      switches_(config.switch_log, kept_sound_switches),
+      blocks_(config.switch_log, kept_blocks) {
   SDL_AudioSpec wanted{};
   wanted.freq = config.sample_rate_hz;
   wanted.format = AUDIO_S16SYS;
@@ -71,12 +74,6 @@ SdlSpeakerOutput::SdlSpeakerOutput(const MonotonicClock& clock, SpeakerOutputCon
   block_frames_ = obtained.samples;
   block_clock_ = SoundBlockClock(sample_rate_hz_, obtained.samples, pacing_, config.latency);
   synth_ = SpeakerSynth(sample_rate_hz_);
-  if (config.switch_log == SoundSwitchLog::Kept) {
-    // Whole at once: a log grown in the callback would copy megabytes there and come
-    // late (its pages are touched only as it fills).
-    switches_.reserve(kept_switches + 1);
-    blocks_.reserve(kept_blocks + 1);
-  }
   // A file-backed device runs at the program's pace: there is no latency to tell of.
   if (pacing_ == AudioPacing::HeldToProgram) reported_.store(true, std::memory_order_relaxed);
   SDL_PauseAudioDevice(device_.id(), 0);
@@ -114,12 +111,12 @@ int SdlSpeakerOutput::resyncs() const { return moves_.load(std::memory_order_rel
 
 std::vector<SoundSwitch> SdlSpeakerOutput::switches() const {
   std::lock_guard lock(log_mutex_);
-  return switches_;
+  return switches_.entries();
 }
 
 std::vector<SoundBlockAsked> SdlSpeakerOutput::blocks() const {
   std::lock_guard lock(log_mutex_);
-  return blocks_;
+  return blocks_.entries();
 }
 
 void SdlSpeakerOutput::callback(void* self, Uint8* stream, int length) {
@@ -166,14 +163,12 @@ void SdlSpeakerOutput::fill(Uint8* stream, int length) {
     for (int c = 0; c < channels_; ++c) *out++ = mono_[i];
   }
   std::vector<std::uint64_t> switched = synth_.take_switches();
-  if (config_.switch_log == SoundSwitchLog::Off) return;
+  if (!blocks_.on()) return;
   std::lock_guard lock(log_mutex_);
-  if (switches_.size() > kept_switches) switches_.erase(switches_.begin(), switches_.end() - kept_switches / 2);
-  if (blocks_.size() > kept_blocks) blocks_.erase(blocks_.begin(), blocks_.end() - kept_blocks / 2);
-  blocks_.push_back({asked_ns, static_cast<std::uint32_t>(frames), block.start_ns, block_clock_.latency_ns(),
-                     block.moved, block_clock_.asked_ahead_ns(asked_ns), block_clock_.report_delay_ns(asked_ns)});
+  blocks_.add({asked_ns, static_cast<std::uint32_t>(frames), block.start_ns, block_clock_.latency_ns(), block.moved,
+               block_clock_.asked_ahead_ns(asked_ns), block_clock_.report_delay_ns(asked_ns)});
   const std::uint64_t handed_over_ns = clock_.now_ns();
-  for (std::uint64_t at_ns : switched) switches_.push_back({at_ns, handed_over_ns});
+  for (std::uint64_t at_ns : switched) switches_.add({at_ns, handed_over_ns});
 }
 
 }  // namespace pc

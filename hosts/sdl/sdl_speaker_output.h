@@ -90,8 +90,8 @@ class SdlSpeakerOutput : public SpeakerOutput {
   std::vector<std::int16_t> mono_;
 
   mutable std::mutex log_mutex_;  // the logs, written by the callback when they are kept
-  std::vector<SoundSwitch> switches_;
-  std::vector<SoundBlockAsked> blocks_;
+  LatestLog<SoundSwitch> switches_;
+  LatestLog<SoundBlockAsked> blocks_;
   SdlAudioDevice device_;
 };
 

@@ -2,6 +2,7 @@
 // speaker changes in, sound out a little behind machine time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,6 +38,32 @@ struct SoundBlockAsked {
   std::uint64_t asked_ahead_ns = 0;
   std::uint64_t report_delay_ns = 0;
 };
+
+// A benchmark's log of a sound thread: the latest `kept` entries and up to as many again.
+// Reserved whole when kept, so that adding to it never copies it in the sound thread (its
+// pages are touched only as it fills); nothing is added to a log that is off.
+template <typename Entry>
+class LatestLog {
+ public:
+  LatestLog(SoundSwitchLog log, std::size_t kept) : on_(log == SoundSwitchLog::Kept), kept_(kept) {
+    if (on_) entries_.reserve(kept_ + 1);
+  }
+  bool on() const { return on_; }
+  void add(const Entry& entry) {
+    if (!on_) return;
+    if (entries_.size() > kept_) entries_.erase(entries_.begin(), entries_.end() - static_cast<long>(kept_ / 2));
+    entries_.push_back(entry);
+  }
+  const std::vector<Entry>& entries() const { return entries_; }
+
+ private:
+  bool on_;
+  std::size_t kept_;
+  std::vector<Entry> entries_;
+};
+
+// How many switches of the sound a kept log holds at least: some 40 minutes of keying.
+inline constexpr std::size_t kept_sound_switches = 100'000;
 
 class SpeakerOutput {
  public:

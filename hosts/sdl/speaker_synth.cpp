@@ -7,6 +7,11 @@
 
 namespace pc {
 
+double wave_step(SpeakerState state, int sample_rate_hz) {
+  const double tone_hz = static_cast<double>(pit_input_hz) / (state.divisor == 0 ? 65536.0 : state.divisor);
+  return tone_hz * 2 < sample_rate_hz ? tone_hz / sample_rate_hz : 0;
+}
+
 void SpeakerSynth::add_change(std::uint64_t at_ns, SpeakerState state) { changes_.push_back({at_ns, state}); }
 
 void SpeakerSynth::apply(const Change& change) {
@@ -15,9 +20,7 @@ void SpeakerSynth::apply(const Change& change) {
   // Opening the gate restarts the timer's count, so every tone starts on the same edge.
   if (state.sounding && !state_.sounding) phase_ = 0;
   state_ = state;
-  const double tone_hz = static_cast<double>(pit_input_hz) / (state.divisor == 0 ? 65536.0 : state.divisor);
-  // A tone above half the sample rate cannot be rendered; the ear would not hear it anyway.
-  phase_step_ = tone_hz * 2 < sample_rate_hz_ ? tone_hz / sample_rate_hz_ : 0;
+  phase_step_ = wave_step(state, sample_rate_hz_);
 }
 
 void SpeakerSynth::skip_to(std::uint64_t at_ns) {

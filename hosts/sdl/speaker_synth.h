@@ -11,6 +11,11 @@
 
 namespace pc {
 
+// How far the square wave of speaker state `state` goes on from one sample to the next, as
+// a part of its period; 0 for a tone above half the sample rate, which cannot be rendered
+// (and the ear would not hear).
+double wave_step(SpeakerState state, int sample_rate_hz);
+
 class SpeakerSynth {
  public:
   explicit SpeakerSynth(int sample_rate_hz) : sample_rate_hz_(sample_rate_hz) {}

@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "pc/ports.h"
+#include "hosts/sdl/speaker_synth.h"
 
 namespace pc {
 
 void SpeakerTrack::place(std::int64_t index, SpeakerState state) {
   const std::int64_t first = std::max(index, last_index());
   if (!segments_.empty() && segments_.back().first == first) segments_.pop_back();
-  const double tone_hz = static_cast<double>(pit_input_hz) / (state.divisor == 0 ? 65536.0 : state.divisor);
-  // A tone above half the sample rate cannot be rendered; the ear would not hear it anyway.
-  Segment segment{first, state.sounding, 0, tone_hz * 2 < sample_rate_hz_ ? tone_hz / sample_rate_hz_ : 0};
+  Segment segment{first, state.sounding, 0, wave_step(state, sample_rate_hz_)};
   // Opening the gate restarts the timer's count, so every tone starts on the same edge;
   // a new pitch while it sounds goes on from where the wave was.
   if (!segments_.empty() && segments_.back().sounding && segment.sounding) {

@@ -7,6 +7,7 @@
 #include <deque>
 #include <span>
 
+#include "hosts/sdl/speaker_synth.h"
 #include "pc/host.h"
 
 namespace pc {
@@ -25,7 +26,7 @@ class SpeakerTrack {
   // The sample of the last change placed (0 before any).
   std::int64_t last_index() const { return segments_.empty() ? 0 : segments_.back().first; }
 
-  static constexpr std::int16_t amplitude = 8000;
+  static constexpr std::int16_t amplitude = SpeakerSynth::amplitude;
 
  private:
   struct Segment {
